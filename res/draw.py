@@ -125,26 +125,26 @@ OOOOOOOOOOOOOOOO
 OOOOOOOOOOOOOOOO
 """)  # laid over FISH_L at (x, y): the blink / sleep
 
-PUNCH = (38, 40, """
-YYYYYYYYYK.KrrrrrrrrrrRK......KKKKK......
-YYYYYYYYK..KrrrrrrrrrrrK.....KrRRhKKKKK..
-YYYYYYYYK..KrrrrrrrrrrKKKKKKKrRRRRKRhhhK.
-YYYYYYYYK..KrrrrrrrrrKrRKCCKrRRRKKRRRRhK.
-YYYYYYYOOKKKKKKKKKKKKKKrKCCKrRRKRRRRRRhhK
-YYYYYYOOOOOOOOOOOOOOOOOKKCCKrRKRRRRRRRRhK
-YYYYYOOOOOOOOOOOOOOOOOOOKCCKRRRRRRRRRRRhK
-YYYYOOOOOOOOOOOOOOOOOOOOKCCKRRRRRRRRRRRRK
-YYYOOOOOOOOOOOOOOOOOOOOOKCCKRRRRRRRRRRRRK
-YooooooooooooKKKKKKKKKKKKCCKrRRRRRRRRRRRK
-KoooooKKKKKKKcCCCCCCCCK.KCCKrRRRRRRRRRRRK
-KKKKKK......KcCCCCCCCCK.KccKrrrrRRRRRRRK.
-............KKKKKKKKKKK.KKKKKrrrrrrrrrrK.
-.............................KKKKKKKKKK..
-............SSSSSSSSSSS..................
-.........................................
-.......SSSSSSSSSSSSSS....................
-.........................................
-..............SSSSSSSSSS.................
+PUNCH = (39, 40, """
+YYYYYYYYK.KrrrrrrrrrrRK......KKKKK......
+YYYYYYYK..KrrrrrrrrrrrK.....KrRRhKKKKK..
+YYYYYYYK..KrrrrrrrrrrKKKKKKKrRRRRKRhhhK.
+YYYYYYK...KrrrrrrrrrKrRKCCKrRRRKKRRRRhK.
+YYYYYYOKKKKKKKKKKKKKKrrKCCKrRRKRRRRRRhhK
+YYYYYOOOOOOOOOOOOOOOOKKKCCKrRKRRRRRRRRhK
+YYYYOOOOOOOOOOOOOOOOOOOKCCKRRRRRRRRRRRhK
+YYYOOOOOOOOOOOOOOOOOOOOKCCKRRRRRRRRRRRRK
+YYoooooooooooooooooooooKCCKRRRRRRRRRRRRK
+KKKKKKKKKKKKKKKKKKKKKKKKCCKrRRRRRRRRRRRK
+...........KcCCCCCCCCK.KCCKrRRRRRRRRRRRK
+...........KcCCCCCCCCK.KccKrrrrRRRRRRRK.
+...........KKKKKKKKKKK.KKKKKrrrrrrrrrrK.
+............................KKKKKKKKKK..
+...........SSSSSSSSSSS..................
+........................................
+......SSSSSSSSSSSSSS....................
+........................................
+.............SSSSSSSSSS.................
 """)  # laid over the mirrored fish, widened to 79: the punch
 
 # Sleep mark (29 x 11); the bottom row stays empty.
@@ -309,20 +309,20 @@ def mitten(tag, cx, cy, s, far=False):
 
 def icon_scene():
     """The face with its two gloves, in unit coordinates, back to front."""
-    body = ell(0.56, 0.47, 0.345, 0.35)
+    body = ell(0.545, 0.47, 0.335, 0.35)
     eye = ell(0.425, 0.37, 0.135, 0.15)
     return [
-        ('tail', 'F', poly([(0.80, 0.47), (0.90, 0.25), (0.995, 0.19),
-                            (0.955, 0.47), (0.995, 0.75), (0.90, 0.69)])),
-        ('tail', 'f', poly([(0.87, 0.47), (0.93, 0.33), (0.945, 0.47),
-                            (0.93, 0.61)])),
+        ('tail', 'F', poly([(0.80, 0.47), (0.90, 0.26), (0.995, 0.17),
+                            (0.955, 0.47), (0.995, 0.77), (0.90, 0.68)])),
+        ('tail', 'f', poly([(0.885, 0.47), (0.935, 0.34), (0.95, 0.47),
+                            (0.935, 0.60)])),
         ('top', 'F', poly([(0.38, 0.19), (0.45, 0.06), (0.56, 0.01),
                            (0.68, 0.03), (0.77, 0.12), (0.74, 0.21)])),
         ('top', 'f', poly([(0.54, 0.13), (0.58, 0.05), (0.62, 0.05),
                            (0.60, 0.13)])),
     ] + mitten('gb', 0.14, 0.64, 0.25, far=True) + [
         ('body', 'O', body),
-        ('body', 'o', minus(body, ell(0.54, 0.45, 0.335, 0.34))),
+        ('body', 'o', minus(body, ell(0.525, 0.45, 0.325, 0.34))),
         ('body', 'Y', both(body, ell(0.48, 0.69, 0.29, 0.18))),
         ('body', 'y', ell(0.50, 0.175, 0.06, 0.025)),
         ('body', 'P', ell(0.48, 0.57, 0.055, 0.032)),
