@@ -1,0 +1,59 @@
+// Start-up and the program's event entry points.
+//
+// `App::run` reads the two application-level settings, keeps a second copy
+// out, sets the taskbar-button policy, creates the fish window and then the
+// settings window, runs the loop and releases the guard. A platform layer's
+// main creates its platform, an App on it, hands the App to the platform as
+// its `Events`, and returns `run()`.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "fish/fish_window.h"
+#include "platform/events.h"
+#include "settings_window/settings_window.h"
+
+namespace kw {
+
+inline constexpr const char* kMutexName = "MutexKettlewing";
+
+class App : public Events {
+public:
+    explicit App(Platform& platform);
+
+    int run();
+    // Start-up up to the loop: false when this copy must leave at once.
+    bool start();
+    // After the loop: release the guard, destroy the fish window.
+    void finish();
+
+    // ---- Events ----------------------------------------------------------
+    void onTick() override;
+    void onFishMouseDown(MouseButton button, Point local, bool isDouble) override;
+    void onFishMouseUp(MouseButton button, Point local) override;
+    void onFishContextMenu(Point screen) override;
+    void onFishDragged(Point topLeft) override;
+    void onMenu(MenuCommand command) override;
+    void onTray(int mouseMessage) override;
+    void onTaskbarCreated() override;
+    void onSettingsChecked(ControlId id, bool checked) override;
+    void onSettingsTrackPos(ControlId id, int pos) override;
+    void onSettingsButton(ControlId id) override;
+    void onSettingsCloseBox() override;
+    void onEndSession() override;
+
+    TForm1 Form1;
+    TForm2 Form2;
+
+private:
+    // Runs one event's handler; an error that escapes it is shown in the
+    // error box and the program carries on.
+    void guarded(const std::function<void()>& handler);
+
+    Platform& platform_;
+    bool running_ = false;
+    bool guarded_ = false;
+};
+
+}  // namespace kw

@@ -1,0 +1,26 @@
+# Writes a C++ source that holds the artwork of res/ as bytes.
+# Run as: cmake -DRES_DIR=... -DOUT=... -P embed.cmake
+function(kw_bytes file var out)
+    file(READ "${file}" hex HEX)
+    string(LENGTH "${hex}" len)
+    math(EXPR size "${len} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" escaped "${hex}")
+    # Split the literal into lines of 64 bytes so compilers stay happy.
+    string(REGEX REPLACE "((\\\\x[0-9a-f][0-9a-f]){64})" "\\1\"\n    \"" escaped "${escaped}")
+    set(${out} "const std::string_view ${var}{\n    \"${escaped}\",\n    ${size}};\n" PARENT_SCOPE)
+endfunction()
+
+set(body "// Generated from res/ by cmake/embed.cmake. Do not edit.\n#include \"res/embedded.h\"\n\nnamespace kw::res {\n\n")
+foreach(name FishL FishR FishLS FishRS Zzz)
+    kw_bytes("${RES_DIR}/${name}.bmp" "k${name}" part)
+    string(APPEND body "${part}\n")
+endforeach()
+set(list "")
+foreach(size 16 32 48 64 128 256)
+    kw_bytes("${RES_DIR}/icons/kettlewing-${size}.png" "kIcon${size}" part)
+    string(APPEND body "static ${part}\n")
+    string(APPEND list "kIcon${size}, ")
+endforeach()
+string(APPEND body "const std::string_view kIconPng[6] = {${list}};\n\n}  // namespace kw::res\n")
+file(WRITE "${OUT}.tmp" "${body}")
+file(RENAME "${OUT}.tmp" "${OUT}")

@@ -1,0 +1,127 @@
+// The boundary between the portable program and a platform layer.
+//
+// Two directions, two vocabularies:
+//  - `Platform` is what the program asks of a platform: verbs (move the window,
+//    show this frame, start the timer with this period, ask this question).
+//  - `Events` (app/events.h) is what a platform tells the program: plain values
+//    (a tick, a mouse press at a point, a menu command, a tray message).
+// No native type crosses this line, and nothing here includes an OS or Qt header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/forms.h"
+#include "ui/image.h"
+
+namespace kw {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct FileRead {
+    enum class Status { Ok, Missing, Unreadable };
+    Status status = Status::Missing;
+    std::string bytes;
+};
+
+// The settings file's storage: whole-file reads and atomic whole-file replaces.
+class FileStore {
+public:
+    virtual ~FileStore() = default;
+    // The file's bytes. A file that exists but cannot be read (a folder, no
+    // permission) is Unreadable, so that a write never replaces what it could
+    // not read.
+    virtual FileRead readFile(const std::string& path) = 0;
+    // Replaces the file atomically (temporary file in the same folder, flushed,
+    // renamed over the old one), creating missing folders. False when refused.
+    virtual bool replaceFile(const std::string& path, const std::string& bytes) = 0;
+    // The line ending of a new file on this platform.
+    virtual const char* newline() const = 0;
+};
+
+enum class GuardResult {
+    Created,    // this copy now holds the guard
+    LostRace,   // another copy created it between the probe and the create
+    Failed,     // could not be created: run unguarded
+};
+
+// The notification-area icon record the program keeps between add and delete.
+struct TrayIconData {
+    unsigned uID = 1;
+    unsigned uFlags = 7;              // message, icon and tip are valid
+    unsigned uCallbackMessage = 1124; // WM_TASKTRAY
+    std::string szTip = "Kettlewing";
+};
+
+class Platform : public FileStore {
+public:
+    // ---- inputs: cursor and clock ------------------------------------------
+    virtual Point cursorPos() = 0;          // screen pixels
+    virtual std::uint32_t clockSeed() = 0;  // seeds the random generator once
+
+    // ---- settings file -------------------------------------------------------
+    virtual std::string settingsPath() = 0;  // full path of the INI file
+
+    // ---- single-copy guard -----------------------------------------------------
+    // True when another process holds the named guard.
+    virtual bool guardHeldElsewhere(const std::string& name) = 0;
+    virtual GuardResult guardCreate(const std::string& name) = 0;
+    virtual void guardRelease() = 0;
+
+    // ---- application --------------------------------------------------------
+    // Called once before any window exists: whether the program has a taskbar
+    // button, labelled `title` with the application icon.
+    virtual void setTaskbarButton(bool shown, const std::string& title) = 0;
+    // Runs the event loop until fishClose(); returns afterwards.
+    virtual void runLoop() = 0;
+
+    // ---- fish window ---------------------------------------------------------
+    // Creates the fish window hidden: frameless, always on top, size of the
+    // frames, caption, with its context menu. `frames` are every picture the
+    // window can show (see fish/frames.h); prepare their native bitmaps and
+    // shapes once, here.
+    virtual void fishCreate(const std::string& caption, const std::vector<Image>& frames,
+                            const MenuDesc& menu) = 0;
+    virtual void fishShow() = 0;                  // makes it visible (loop start)
+    virtual void fishShowFrame(int frame) = 0;    // repaint and reshape to frame
+    virtual void fishMove(int left, int top) = 0; // top-left corner, never clamped
+    virtual void fishClose() = 0;                 // ends the event loop
+    virtual void fishForeground() = 0;
+    // Lets the window system move the window with the mouse until the left
+    // button is released. The platform reports the new place by
+    // Events::onFishDragged (at once or later).
+    virtual void fishStartDrag() = 0;
+    virtual void popupMenu(Point screen) = 0;     // the fish's context menu
+
+    // ---- movement timer ------------------------------------------------------
+    // Starts (or restarts) the countdown with this period; never 0.
+    virtual void timerStart(unsigned periodMs) = 0;
+    virtual void timerStop() = 0;
+
+    // ---- boxes ---------------------------------------------------------------
+    // Modal; the event loop keeps running (ticks keep arriving). True for Yes.
+    virtual bool ask(const QuestionDesc& question) = 0;
+    // The error box: error icon, the text as given, OK.
+    virtual void showError(const std::string& text, const std::string& caption) = 0;
+
+    // ---- notification-area icon ---------------------------------------------
+    virtual void trayAdd(const TrayIconData& data) = 0;
+    virtual void trayDelete(const TrayIconData& data) = 0;
+
+    // ---- settings window -----------------------------------------------------
+    virtual void settingsCreate(const FormDesc& form) = 0;  // hidden
+    // Shows the window: centred on the screen the first time, afterwards
+    // where it was. Only called while it is hidden.
+    virtual void settingsShow() = 0;
+    virtual void settingsHide() = 0;
+    // Set a control from the program; must not come back as an event.
+    virtual void settingsSetChecked(ControlId id, bool checked) = 0;
+    virtual void settingsSetTrackPos(ControlId id, int pos) = 0;
+};
+
+}  // namespace kw

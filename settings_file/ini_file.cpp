@@ -1,0 +1,66 @@
+#include "settings_file/ini_file.h"
+
+#include "settings_file/ini_text.h"
+
+namespace kw {
+
+IniWriteError::IniWriteError(const std::string& path)
+    : std::runtime_error(path + " に書き込めません") {}
+
+std::optional<std::int32_t> parseInteger(std::string_view text) {
+    std::string_view s = text;
+    bool hex = false;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        s.remove_prefix(2);
+        hex = true;
+    }
+    if (!hex) {
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    }
+    bool negative = false;
+    if (!hex && !s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (!hex && !s.empty() && s.front() == '$') {
+        s.remove_prefix(1);
+        hex = true;
+    }
+    if (s.empty()) return std::nullopt;
+
+    std::uint64_t v = 0;
+    const std::uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 2147483648ull : 2147483647ull);
+    for (char c : s) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
+        v = v * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
+        if (v > limit) return std::nullopt;
+    }
+    const auto bits = static_cast<std::uint32_t>(negative ? (0 - v) : v);
+    return static_cast<std::int32_t>(bits);
+}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t def) {
+    const FileRead file = store_.readFile(path_);
+    if (file.status != FileRead::Status::Ok) return def;
+    const auto text = ini::getValue(file.bytes, section, key);
+    if (!text) return def;
+    return parseInteger(*text).value_or(def);
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    const FileRead file = store_.readFile(path_);
+    if (file.status == FileRead::Status::Unreadable) throw IniWriteError(path_);
+    const std::string next =
+        ini::setValue(file.bytes, section, key, std::to_string(value), store_.newline());
+    if (!store_.replaceFile(path_, next)) throw IniWriteError(path_);
+}
+
+}  // namespace kw

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fixture.h"
+
+namespace kw::test {
+namespace {
+
+std::vector<std::string> verbs(const FakePlatform& p) {
+    std::vector<std::string> out;
+    for (const auto& v : p.log)
+        if (v != "write") out.push_back(v);
+    return out;
+}
+
+TEST(StartUp, GuardDecisions) {
+    struct Case {
+        const char* what;
+        const char* ini;
+        bool heldElsewhere;
+        GuardResult create;
+        std::vector<std::string> log;
+    };
+    const std::vector<std::string> fullRun = {
+        "guardProbe", "guardCreate", "noTaskbarButton", "fishCreate", "trayAdd",
+        "settingsCreate", "fishShow", "runLoop", "guardRelease", "trayDelete"};
+    const Case cases[] = {
+        {"no file: guarded single copy", "", false, GuardResult::Created, fullRun},
+        {"another copy holds the guard", "", true, GuardResult::Created, {"guardProbe"}},
+        {"held elsewhere, this copy allows several", "[Unit]\nDoubleExe=1\n", true,
+         GuardResult::Created, {"guardProbe"}},
+        {"another copy won the race", "", false, GuardResult::LostRace,
+         {"guardProbe", "guardCreate"}},
+        {"several copies allowed: no guard", "[Unit]\nDoubleExe=1\n", false, GuardResult::Created,
+         {"guardProbe", "noTaskbarButton", "fishCreate", "trayAdd", "settingsCreate", "fishShow",
+          "runLoop", "trayDelete"}},
+        {"65536 counts as 0", "[Unit]\nDoubleExe=65536\n", false, GuardResult::Created, fullRun},
+        {"guard could not be made: runs unguarded", "", false, GuardResult::Failed,
+         {"guardProbe", "guardCreate", "noTaskbarButton", "fishCreate", "trayAdd", "settingsCreate",
+          "fishShow", "runLoop", "trayDelete"}},
+        {"NoTaskTray: a taskbar button, no icon", "[Unit]\nNoTaskTray=1\n", false,
+         GuardResult::Created,
+         {"guardProbe", "guardCreate", "taskbarButton", "fishCreate", "settingsCreate", "fishShow",
+          "runLoop", "guardRelease"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePlatform p;
+        if (*c.ini) p.files[p.path] = c.ini;
+        p.guardElsewhere = c.heldElsewhere;
+        p.guardResult = c.create;
+        App app(p);
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(verbs(p), c.log);
+    }
+}
+
+TEST(StartUp, TitleAndFirstPicture) {
+    FakePlatform p;
+    App app(p);
+    app.start();
+    EXPECT_EQ(p.title, "Pompitt");
+    EXPECT_EQ(p.window, (Point{0, 0}));
+    EXPECT_EQ(p.frame, frameIndex(Pose::FishL, false));
+    EXPECT_EQ(app.Form1.MoveRight, 1);
+    EXPECT_EQ(app.Form1.MoveDown, 1);
+    EXPECT_TRUE(p.timerRunning);
+    EXPECT_EQ(p.timerPeriod, 1000u);
+    ASSERT_EQ(p.frames.size(), 8u);
+    EXPECT_EQ(p.frames[0].width, 79);
+    EXPECT_EQ(p.frames[0].height, 61);
+}
+
+TEST(StartUp, SettingsWindowReadsAfterTheFishAndWins) {
+    // Both read the same file; the settings window's load comes second.
+    FakePlatform p;
+    p.files[p.path] = "[Fish]\nIntvl=50\n";
+    App app(p);
+    app.start();
+    EXPECT_EQ(app.Form1.Intvl, 40);  // the bar clamped it and copied it back
+}
+
+TEST(Errors, AnErrorInAHandlerIsShownAndTheProgramCarriesOn) {
+    AppFixture f;
+    f.platform.refuseWrites.insert(f.platform.path);
+    f.app->onSettingsButton(ControlId::Apply);
+    ASSERT_EQ(f.platform.errors.size(), 1u);
+    EXPECT_EQ(f.platform.errors[0], "Pompitt: " + f.platform.path + " に書き込めません.");
+    f.app->onTick();  // still alive
+    EXPECT_FALSE(f.platform.closed);
+}
+
+TEST(Stop, EndOfSessionClosesLikeAQuit) {
+    FakePlatform p;
+    App* app = nullptr;
+    p.onLoop = [&] { app->onEndSession(); };
+    App a(p);
+    app = &a;
+    a.run();
+    EXPECT_TRUE(p.closed);
+    EXPECT_EQ(p.log.back(), "trayDelete");
+    EXPECT_NE(std::find(p.log.begin(), p.log.end(), "guardRelease"), p.log.end());
+}
+
+TEST(Stop, EventsAfterTheLoopAreIgnored) {
+    FakePlatform p;
+    App app(p);
+    app.run();
+    const int moves = p.moves;
+    app.onTick();
+    app.onMenu(MenuCommand::S1);
+    EXPECT_EQ(p.moves, moves);
+    EXPECT_TRUE(app.Form1.Timer1.enabled());
+}
+
+}  // namespace
+}  // namespace kw::test

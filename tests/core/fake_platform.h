@@ -1,0 +1,156 @@
+// A platform that records what the program asked of it, with a scripted
+// cursor, clock, question answers, files and guard.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kw::test {
+
+class FakePlatform : public Platform {
+public:
+    // ---- scripted inputs ---------------------------------------------------
+    Point cursor{500, 300};
+    std::deque<bool> answers;  // ask(): next answers; No when empty
+    std::map<std::string, std::string> files;
+    std::set<std::string> unreadable;   // paths that exist but cannot be read
+    std::set<std::string> refuseWrites; // paths whose writes are refused
+    int writesAllowed = -1;             // writes that succeed before all are refused
+    std::string path = "/home/user/.config/kettlewing/kettlewing.ini";
+    bool guardElsewhere = false;
+    GuardResult guardResult = GuardResult::Created;
+
+    // ---- what the program did ----------------------------------------------
+    std::vector<std::string> log;  // every verb, in order
+    bool timerRunning = false;
+    unsigned timerPeriod = 0;
+    int timerStarts = 0;
+    Point window{-1, -1};
+    int frame = -1;
+    int frameChanges = 0;
+    int moves = 0;
+    bool shown = false;
+    bool closed = false;
+    bool trayShown = false;
+    int trayAdds = 0;
+    bool settingsVisible = false;
+    int settingsShows = 0;
+    std::map<ControlId, bool> checks;
+    std::map<ControlId, int> trackPos;
+    std::vector<std::string> errors;
+    std::vector<std::string> questions;
+    std::vector<Image> frames;
+    bool taskbarButton = false;
+    std::string title;
+    std::string writtenPath;
+
+    // ---- Platform --------------------------------------------------------
+    Point cursorPos() override { return cursor; }
+    std::uint32_t clockSeed() override { return 12345; }
+    std::string settingsPath() override { return path; }
+
+    FileRead readFile(const std::string& p) override {
+        if (unreadable.count(p)) return {FileRead::Status::Unreadable, {}};
+        auto it = files.find(p);
+        if (it == files.end()) return {FileRead::Status::Missing, {}};
+        return {FileRead::Status::Ok, it->second};
+    }
+    bool replaceFile(const std::string& p, const std::string& bytes) override {
+        log.push_back("write");
+        if (refuseWrites.count(p) || writesAllowed == 0) return false;
+        if (writesAllowed > 0) --writesAllowed;
+        files[p] = bytes;
+        return true;
+    }
+    const char* newline() const override { return "\n"; }
+
+    bool guardHeldElsewhere(const std::string&) override {
+        log.push_back("guardProbe");
+        return guardElsewhere;
+    }
+    GuardResult guardCreate(const std::string&) override {
+        log.push_back("guardCreate");
+        return guardResult;
+    }
+    void guardRelease() override { log.push_back("guardRelease"); }
+    void setTaskbarButton(bool show, const std::string& t) override {
+        log.push_back(show ? "taskbarButton" : "noTaskbarButton");
+        taskbarButton = show;
+        title = t;
+    }
+    void runLoop() override {
+        log.push_back("runLoop");
+        if (onLoop) onLoop();
+    }
+
+    void fishCreate(const std::string&, const std::vector<Image>& f, const MenuDesc&) override {
+        log.push_back("fishCreate");
+        frames = f;
+    }
+    void fishShow() override {
+        log.push_back("fishShow");
+        shown = true;
+    }
+    void fishShowFrame(int f) override {
+        frame = f;
+        ++frameChanges;
+    }
+    void fishMove(int l, int t) override {
+        window = {l, t};
+        ++moves;
+    }
+    void fishClose() override {
+        log.push_back("fishClose");
+        closed = true;
+    }
+    void fishForeground() override { log.push_back("foreground"); }
+    void fishStartDrag() override { log.push_back("drag"); }
+    void popupMenu(Point p) override {
+        log.push_back("popup " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
+    void timerStart(unsigned ms) override {
+        timerRunning = true;
+        timerPeriod = ms;
+        ++timerStarts;
+    }
+    void timerStop() override { timerRunning = false; }
+    bool ask(const QuestionDesc& q) override {
+        questions.emplace_back(q.text);
+        if (onAsk) onAsk();
+        if (answers.empty()) return false;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+    void showError(const std::string& text, const std::string& caption) override {
+        errors.push_back(caption + ": " + text);
+    }
+    void trayAdd(const TrayIconData&) override {
+        log.push_back("trayAdd");
+        trayShown = true;
+        ++trayAdds;
+    }
+    void trayDelete(const TrayIconData&) override {
+        log.push_back("trayDelete");
+        trayShown = false;
+    }
+    void settingsCreate(const FormDesc&) override { log.push_back("settingsCreate"); }
+    void settingsShow() override {
+        settingsVisible = true;
+        ++settingsShows;
+    }
+    void settingsHide() override { settingsVisible = false; }
+    void settingsSetChecked(ControlId id, bool on) override { checks[id] = on; }
+    void settingsSetTrackPos(ControlId id, int pos) override { trackPos[id] = pos; }
+
+    // Runs inside runLoop() / ask(), to act while they are under way.
+    std::function<void()> onLoop;
+    std::function<void()> onAsk;
+};
+
+}  // namespace kw::test

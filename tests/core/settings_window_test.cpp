@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+
+namespace kw::test {
+namespace {
+
+TEST(SettingsLoad, Table) {
+    struct Case {
+        const char* what;
+        const char* ini;
+        bool noTaskTray, doubleExe, dblClickDead, notStop;  // boxes checked
+        int bar;
+        std::uint16_t intvl;
+    };
+    const Case cases[] = {
+        {"no file: a single copy is in force", "", false, true, false, false, 25, 25},
+        {"all on", "[Unit]\nNoTaskTray=1\nDoubleExe=0\n[Fish]\nDblClickDead=1\nNotStop=1\nIntvl=10\n",
+         true, true, true, true, 10, 10},
+        {"several copies", "[Unit]\nDoubleExe=1\n", false, false, false, false, 25, 25},
+        {"2 is neither yes nor no", "[Unit]\nNoTaskTray=2\nDoubleExe=2\n[Fish]\nDblClickDead=2\nNotStop=2\n",
+         false, false, false, false, 25, 25},
+        {"Intvl 50 clamps and is copied back", "[Fish]\nIntvl=50\n", false, true, false, false, 40, 40},
+        {"Intvl 5 shows 10 but stays 5", "[Fish]\nIntvl=5\n", false, true, false, false, 10, 5},
+        {"hex", "[Fish]\nIntvl=0x20\n", false, true, false, false, 32, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppFixture f(c.ini);
+        EXPECT_EQ(f.settings().ChkNoTaskTray.checked(), c.noTaskTray);
+        EXPECT_EQ(f.settings().ChkDoubleExe.checked(), c.doubleExe);
+        EXPECT_EQ(f.settings().ChkDblClickDead.checked(), c.dblClickDead);
+        EXPECT_EQ(f.settings().ChkNotStop.checked(), c.notStop);
+        EXPECT_EQ(f.platform.checks[ControlId::ChkDoubleExe], c.doubleExe);
+        EXPECT_EQ(f.settings().TBarFishSpeed.position(), c.bar);
+        EXPECT_EQ(f.fish().Intvl, c.intvl);
+    }
+}
+
+TEST(SettingsSave, UntouchedOkKeepsEverythingAsItWasAndWritesInOrder) {
+    AppFixture f("[Unit]\nNoTaskTray=2\n");
+    f.app->onMenu(MenuCommand::C1);
+    EXPECT_TRUE(f.platform.settingsVisible);
+    f.app->onSettingsButton(ControlId::OK);
+    EXPECT_FALSE(f.platform.settingsVisible);
+    EXPECT_EQ(f.platform.files[f.platform.path],
+              "[Unit]\nNoTaskTray=2\nDoubleExe=0\n[Fish]\nDblClickDead=0\nNotStop=0\nIntvl=25\n");
+}
+
+TEST(SettingsSave, LiveChangesReachTheFishAndApplySavesThem) {
+    AppFixture f("; my settings\r\n[Fish]\r\nIntvl=$19\r\n");
+    f.app->onSettingsChecked(ControlId::ChkNotStop, true);
+    f.app->onSettingsChecked(ControlId::ChkDblClickDead, true);
+    f.app->onSettingsChecked(ControlId::ChkNoTaskTray, true);
+    f.app->onSettingsChecked(ControlId::ChkDoubleExe, false);
+    f.app->onSettingsTrackPos(ControlId::TBarFishSpeed, 11);
+    EXPECT_EQ(f.fish().NotStop, 1);
+    EXPECT_EQ(f.fish().DblClickDead, 1);
+    EXPECT_EQ(f.fish().Intvl, 11);
+    EXPECT_TRUE(f.fish().TrayIconShown);  // the icon waits for the next start
+    f.app->onSettingsButton(ControlId::Apply);
+    EXPECT_EQ(f.platform.files[f.platform.path],
+              "; my settings\r\n[Fish]\r\nIntvl=11\r\nDblClickDead=1\r\nNotStop=1\r\n"
+              "[Unit]\r\nNoTaskTray=1\r\nDoubleExe=1\r\n");
+}
+
+TEST(SettingsSave, CancelOnlyHidesAndReopeningShowsTheControlsAsLeft) {
+    AppFixture f;
+    f.app->onMenu(MenuCommand::C1);
+    f.app->onSettingsTrackPos(ControlId::TBarFishSpeed, 38);
+    f.app->onSettingsButton(ControlId::Cancel);
+    EXPECT_FALSE(f.platform.settingsVisible);
+    EXPECT_EQ(f.platform.files.count(f.platform.path), 0u);
+    EXPECT_EQ(f.fish().Intvl, 38);  // in force all the same
+    f.app->onTray(kWmLButtonDblClk);
+    EXPECT_TRUE(f.platform.settingsVisible);
+    EXPECT_EQ(f.settings().TBarFishSpeed.position(), 38);
+    f.app->onSettingsCloseBox();
+    EXPECT_FALSE(f.platform.settingsVisible);
+}
+
+TEST(SettingsSave, ShowingAVisibleWindowChangesNothing) {
+    AppFixture f;
+    f.app->onMenu(MenuCommand::C1);
+    f.app->onMenu(MenuCommand::C1);
+    f.app->onTray(kWmLButtonDblClk);
+    EXPECT_EQ(f.platform.settingsShows, 1);
+}
+
+TEST(SettingsSave, ARefusedWriteStopsWhereItFailedAndOkKeepsTheWindowOpen) {
+    AppFixture f("[Unit]\nNoTaskTray=0\n");
+    auto& p = f.platform;
+    f.app->onMenu(MenuCommand::C1);
+    f.app->onSettingsChecked(ControlId::ChkNoTaskTray, true);
+    p.writesAllowed = 2;  // NoTaskTray and DoubleExe go through, DblClickDead does not
+    f.app->onSettingsButton(ControlId::OK);
+    EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "write"), 3);
+    EXPECT_EQ(p.files[p.path], "[Unit]\nNoTaskTray=1\nDoubleExe=0\n");
+    ASSERT_EQ(p.errors.size(), 1u);
+    EXPECT_TRUE(p.settingsVisible);
+}
+
+TEST(SettingsSave, AnUnreadableFileIsNotReplaced) {
+    AppFixture f;
+    f.platform.unreadable.insert(f.platform.path);
+    f.app->onSettingsButton(ControlId::Apply);
+    EXPECT_EQ(f.platform.errors.size(), 1u);
+    EXPECT_EQ(std::count(f.platform.log.begin(), f.platform.log.end(), "write"), 0);
+}
+
+}  // namespace
+}  // namespace kw::test

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+
+namespace kw::test {
+namespace {
+
+TEST(Tray, MessageTable) {
+    struct Case {
+        int message;
+        bool settingsShown;
+        bool menu;
+    };
+    const Case cases[] = {
+        {kWmLButtonDblClk, true, false}, {kWmRButtonDown, false, true},
+        {kWmLButtonDown, false, false},  {kWmLButtonUp, false, false},
+        {kWmRButtonUp, false, false},    {0x0200 /* mouse move */, false, false},
+        {-1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        AppFixture f;
+        f.platform.log.clear();
+        f.platform.cursor = {700, 780};
+        f.app->onTray(c.message);
+        EXPECT_EQ(f.platform.settingsVisible, c.settingsShown);
+        const bool foreground = !f.platform.log.empty() && f.platform.log.front() == "foreground";
+        EXPECT_EQ(foreground, c.settingsShown || c.menu);
+        EXPECT_EQ(!f.platform.log.empty() && f.platform.log.back() == "popup 700,780", c.menu);
+    }
+}
+
+TEST(Tray, AddedOnlyWithoutNoTaskTrayAndDeletedOnlyWhenShown) {
+    for (const char* ini : {"", "[Unit]\nNoTaskTray=0\n", "[Unit]\nNoTaskTray=1\n",
+                            "[Unit]\nNoTaskTray=2\n"}) {
+        SCOPED_TRACE(ini);
+        FakePlatform p;
+        if (*ini) p.files[p.path] = ini;
+        App app(p);
+        app.run();
+        const bool expected = std::string(ini).find("NoTaskTray=") == std::string::npos ||
+                              std::string(ini).find("NoTaskTray=0") != std::string::npos;
+        EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "trayAdd"), expected ? 1 : 0);
+        EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "trayDelete"), expected ? 1 : 0);
+        EXPECT_FALSE(p.trayShown);
+    }
+}
+
+TEST(Tray, ComesBackAfterTheTaskbarRestarts) {
+    AppFixture f;
+    f.platform.trayShown = false;  // the shell forgot it
+    f.app->onTaskbarCreated();
+    EXPECT_TRUE(f.platform.trayShown);
+    EXPECT_EQ(f.platform.trayAdds, 2);
+
+    AppFixture none("[Unit]\nNoTaskTray=1\n");
+    none.app->onTaskbarCreated();
+    EXPECT_EQ(none.platform.trayAdds, 0);
+}
+
+}  // namespace
+}  // namespace kw::test

@@ -1,0 +1,129 @@
+// Declared forms: the settings window, the fish's context menu and the quit
+// question, as data that both platform layers walk to create native controls.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace kw {
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    constexpr bool contains(int px, int py) const {
+        return px >= x && py >= y && px < x + w && py < y + h;
+    }
+};
+
+enum class ControlId {
+    ChkNoTaskTray,
+    ChkDoubleExe,
+    ChkDblClickDead,
+    ChkNotStop,
+    Label1,
+    Label2,
+    TBarFishSpeed,
+    Label3,
+    OK,
+    Cancel,
+    Apply,
+};
+
+enum class ControlKind { CheckBox, Label, TrackBar, Button };
+
+struct ControlDesc {
+    ControlId id;
+    std::string_view name;
+    ControlKind kind;
+    Rect rect;              // within the client area
+    std::string_view text;  // UTF-8
+    int tabOrder;           // -1: not a tab stop
+};
+
+struct TrackBarDesc {
+    int min;
+    int max;
+    int frequency;  // a tick mark every this many positions, drawn below the bar
+};
+
+struct FontDesc {
+    std::string_view face;        // UTF-8
+    std::string_view substitute;  // where the face is missing (Linux)
+    int pixelHeight;
+    int charset;                  // Windows character set number
+};
+
+struct FormDesc {
+    std::string_view caption;
+    int clientWidth;
+    int clientHeight;
+    FontDesc font;
+    TrackBarDesc trackBar;
+    std::array<ControlDesc, 11> controls;
+};
+
+enum class MenuCommand { S1, C1, Exit1 };
+
+struct MenuItemDesc {
+    MenuCommand command;
+    std::string_view name;
+    std::string_view text;  // UTF-8, '&' marks the access key
+};
+
+struct MenuDesc {
+    std::array<MenuItemDesc, 3> items;
+};
+
+struct QuestionDesc {
+    std::string_view text;
+    std::string_view caption;
+    std::string_view yes;  // '&' marks the access key
+    std::string_view no;
+};
+
+inline constexpr int kShiftJisCharset = 128;
+
+inline constexpr FormDesc kSettingsForm{
+    "Kettlewing 設定",
+    240,
+    185,
+    {"ＭＳ Ｐゴシック", "IPAPGothic", 12, kShiftJisCharset},
+    {10, 40, 5},
+    {{
+        {ControlId::ChkNoTaskTray, "ChkNoTaskTray", ControlKind::CheckBox, {8, 0, 225, 25},
+         "タスクトレイに入れない（次回から有効）", 7},
+        {ControlId::ChkDoubleExe, "ChkDoubleExe", ControlKind::CheckBox, {8, 24, 201, 25},
+         "多重起動しない（次回から有効）", 6},
+        {ControlId::ChkDblClickDead, "ChkDblClickDead", ControlKind::CheckBox, {8, 48, 193, 25},
+         "魚をダブルクリックで即終了", 0},
+        {ControlId::ChkNotStop, "ChkNotStop", ControlKind::CheckBox, {8, 72, 209, 25},
+         "止まらない（パンチ・まばたきしない）", 2},
+        {ControlId::Label1, "Label1", ControlKind::Label, {8, 104, 65, 12}, "魚のスピード", -1},
+        {ControlId::Label2, "Label2", ControlKind::Label, {8, 128, 19, 12}, "速く", -1},
+        {ControlId::TBarFishSpeed, "TBarFishSpeed", ControlKind::TrackBar, {32, 120, 169, 25}, "", 1},
+        {ControlId::Label3, "Label3", ControlKind::Label, {208, 128, 19, 12}, "遅く", -1},
+        {ControlId::OK, "OK", ControlKind::Button, {8, 152, 65, 25}, "OK", 3},
+        {ControlId::Cancel, "Cancel", ControlKind::Button, {88, 152, 65, 25}, "キャンセル", 4},
+        {ControlId::Apply, "Apply", ControlKind::Button, {168, 152, 65, 25}, "適用", 5},
+    }},
+};
+
+inline constexpr MenuDesc kFishMenu{{{
+    {MenuCommand::S1, "S1", "眠る<->起きる(&S)"},
+    {MenuCommand::C1, "C1", "設定(&C)"},
+    {MenuCommand::Exit1, "Exit1", "終了(&X)"},
+}}};
+
+inline constexpr QuestionDesc kQuitQuestion{
+    "Kettlewing を終了しますか？",
+    "確認",
+    "はい(&Y)",
+    "いいえ(&N)",
+};
+
+// The application title: the caption of error boxes and of the taskbar button.
+inline constexpr std::string_view kAppTitle = "Pompitt";
+
+}  // namespace kw
