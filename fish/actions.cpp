@@ -7,13 +7,11 @@ namespace kw {
 void TForm1::sleepToggle() {
     if (Timer1.enabled()) {
         Timer1.setEnabled(false);
-        setPose(Pose::FishLS);
-        setZzzVisible(true);
+        show(Pose::FishLS, true);
     } else {
         Timer1.setEnabled(true);
-        setPose(Pose::FishL);
         MoveRight = 0;
-        setZzzVisible(false);
+        show(Pose::FishL, false);
     }
 }
 

@@ -46,18 +46,12 @@ void TForm1::FormCreate() {
 
 void TForm1::FormDestroy() { DeleteTrayIcon(); }
 
-void TForm1::setPose(Pose pose) {
-    pose_ = pose;
-    showFrame();
-}
-
-void TForm1::setZzzVisible(bool visible) {
-    zzzVisible_ = visible;
-    showFrame();
-}
+void TForm1::setPose(Pose pose) { show(pose, zzzVisible_); }
 
 // A pose or mark change that leaves the picture as it is costs nothing.
-void TForm1::showFrame() {
+void TForm1::show(Pose pose, bool zzzVisible) {
+    pose_ = pose;
+    zzzVisible_ = zzzVisible;
     const int frame = frameIndex(pose_, zzzVisible_);
     if (frame == shownFrame_) return;
     shownFrame_ = frame;

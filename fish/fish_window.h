@@ -78,8 +78,7 @@ private:
 
     void sleepToggle();
     void setPose(Pose pose);
-    void setZzzVisible(bool visible);
-    void showFrame();
+    void show(Pose pose, bool zzzVisible);
     void moveTo(int left, int top);
     Target hitTest(Point local) const;
 
