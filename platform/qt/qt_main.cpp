@@ -1,0 +1,39 @@
+// The Linux program: Qt 6 Widgets on X11.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_x11.h"
+
+namespace {
+
+bool isWaylandSession() {
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    return std::getenv("WAYLAND_DISPLAY") != nullptr || (type && std::strcmp(type, "wayland") == 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Placing the window and reading the cursor need X11: under Wayland we
+    // run on XWayland.
+    if (isWaylandSession()) setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    const bool xcb = qpa == nullptr || qpa[0] == '\0' || std::strncmp(qpa, "xcb", 3) == 0;
+    // Qt would abort with a page of advice; one line says it.
+    if (xcb && !kw::qt::canOpenDisplay()) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "kettlewing: cannot open the X display \"%s\"\n",
+                     display ? display : "");
+        return 1;
+    }
+
+    QApplication application(argc, argv);
+    kw::qt::QtPlatform platform;
+    kw::App app(platform);
+    platform.setEvents(&app);
+    return app.run();
+}

@@ -1,0 +1,158 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <chrono>
+
+#include "platform/qt/qt_boxes.h"
+#include "platform/qt/qt_files.h"
+#include "platform/qt/qt_fish_window.h"
+#include "platform/qt/qt_settings_path.h"
+#include "platform/qt/qt_settings_window.h"
+#include "platform/qt/qt_signals.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_tray.h"
+#include "platform/qt/qt_x11.h"
+
+namespace kw::qt {
+
+QtPlatform::QtPlatform() {
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { events_->onTick(); });
+    endSignals_ = std::make_unique<EndSignals>([this] {
+        if (events_) events_->onEndSession();
+    });
+}
+
+// The widgets go before the menu they use, and all before QApplication.
+QtPlatform::~QtPlatform() {
+    tray_.reset();
+    settings_.reset();
+    fish_.reset();
+    menu_.reset();
+}
+
+void QtPlatform::setEvents(Events* events) { events_ = events; }
+
+// ---- files ------------------------------------------------------------------
+
+FileRead QtPlatform::readFile(const std::string& path) { return readWholeFile(path); }
+
+bool QtPlatform::replaceFile(const std::string& path, const std::string& bytes) {
+    return replaceWholeFile(path, bytes);
+}
+
+std::string QtPlatform::settingsPath() { return findSettingsPath(); }
+
+// ---- inputs -----------------------------------------------------------------
+
+Point QtPlatform::cursorPos() {
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+std::uint32_t QtPlatform::clockSeed() {
+    return static_cast<std::uint32_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// ---- guard ------------------------------------------------------------------
+
+bool QtPlatform::guardHeldElsewhere(const std::string& name) { return guard_.heldElsewhere(name); }
+GuardResult QtPlatform::guardCreate(const std::string& name) { return guard_.create(name); }
+void QtPlatform::guardRelease() { guard_.release(); }
+
+// ---- application ------------------------------------------------------------
+
+void QtPlatform::setTaskbarButton(bool shown, const std::string&) { taskbarButton_ = shown; }
+
+void QtPlatform::runLoop() {
+    // The quit question or the error box may be the last window closed while
+    // the fish is hidden: only fishClose ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::exec();
+}
+
+// ---- fish window ------------------------------------------------------------
+
+void QtPlatform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
+                            const MenuDesc& menu) {
+    menu_ = std::make_unique<QMenu>();
+    for (const MenuItemDesc& item : menu.items) {
+        const MenuCommand command = item.command;
+        QObject::connect(menu_->addAction(text(item.text)), &QAction::triggered,
+                         [this, command] { events_->onMenu(command); });
+    }
+    fish_ = std::make_unique<FishWindow>(*events_, caption, frames);
+}
+
+void QtPlatform::fishShow() {
+    if (!taskbarButton_) setSkipTaskbar(*fish_);
+    fish_->show();
+}
+
+void QtPlatform::fishShowFrame(int frame) { fish_->showFrame(frame); }
+void QtPlatform::fishMove(int left, int top) { fish_->moveTo(left, top); }
+
+// exit(), not quit(): quit() first asks every window to close, and the
+// settings window's close box does not close.
+void QtPlatform::fishClose() { QCoreApplication::exit(0); }
+
+void QtPlatform::fishForeground() {
+    fish_->raise();
+    fish_->activateWindow();
+}
+
+void QtPlatform::fishStartDrag() { fish_->startDrag(); }
+
+void QtPlatform::popupMenu(Point screen) {
+    // Under XEmbed Qt has already opened this menu for the tray's right press.
+    if (menu_->isVisible()) return;
+    menu_->popup(QPoint(screen.x, screen.y));
+}
+
+// ---- timer --------------------------------------------------------------------
+
+void QtPlatform::timerStart(unsigned periodMs) { timer_.start(static_cast<int>(periodMs)); }
+void QtPlatform::timerStop() { timer_.stop(); }
+
+// ---- boxes ----------------------------------------------------------------------
+
+bool QtPlatform::ask(const QuestionDesc& question) { return askQuestion(question); }
+
+void QtPlatform::showError(const std::string& text, const std::string& caption) {
+    showErrorBox(text, caption);
+}
+
+// ---- tray -----------------------------------------------------------------------
+
+void QtPlatform::trayAdd(const TrayIconData& data) {
+    if (!tray_) tray_ = std::make_unique<Tray>(*events_, *menu_);
+    tray_->add(data);
+}
+
+void QtPlatform::trayDelete(const TrayIconData&) {
+    if (tray_) tray_->remove();
+}
+
+// ---- settings window ------------------------------------------------------------
+
+void QtPlatform::settingsCreate(const FormDesc& form) {
+    settings_ = std::make_unique<SettingsWindow>(*events_, form);
+}
+
+void QtPlatform::settingsShow() {
+    if (!taskbarButton_) setSkipTaskbar(*settings_);
+    settings_->showWindow();
+}
+
+void QtPlatform::settingsHide() { settings_->hide(); }
+
+void QtPlatform::settingsSetChecked(ControlId id, bool checked) {
+    settings_->setChecked(id, checked);
+}
+
+void QtPlatform::settingsSetTrackPos(ControlId id, int pos) { settings_->setTrackPos(id, pos); }
+
+}  // namespace kw::qt

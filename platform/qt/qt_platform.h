@@ -1,0 +1,82 @@
+// The Qt platform layer: the verbs of kw::Platform on Qt 6 Widgets and X11.
+// Each verb is a one- or two-line dispatch to the piece that owns it.
+#pragma once
+
+#include <QTimer>
+#include <memory>
+
+#include "platform/events.h"
+#include "platform/platform.h"
+#include "platform/qt/qt_guard.h"
+
+class QMenu;
+
+namespace kw::qt {
+
+class FishWindow;
+class SettingsWindow;
+class Tray;
+class EndSignals;
+
+class QtPlatform final : public Platform {
+public:
+    QtPlatform();
+    ~QtPlatform() override;
+
+    void setEvents(Events* events);
+
+    // ---- FileStore ---------------------------------------------------------
+    FileRead readFile(const std::string& path) override;
+    bool replaceFile(const std::string& path, const std::string& bytes) override;
+    const char* newline() const override { return "\n"; }
+
+    // ---- Platform ----------------------------------------------------------
+    Point cursorPos() override;
+    std::uint32_t clockSeed() override;
+    std::string settingsPath() override;
+    bool guardHeldElsewhere(const std::string& name) override;
+    GuardResult guardCreate(const std::string& name) override;
+    void guardRelease() override;
+    void setTaskbarButton(bool shown, const std::string& title) override;
+    void runLoop() override;
+
+    void fishCreate(const std::string& caption, const std::vector<Image>& frames,
+                    const MenuDesc& menu) override;
+    void fishShow() override;
+    void fishShowFrame(int frame) override;
+    void fishMove(int left, int top) override;
+    void fishClose() override;
+    void fishForeground() override;
+    void fishStartDrag() override;
+    void popupMenu(Point screen) override;
+
+    void timerStart(unsigned periodMs) override;
+    void timerStop() override;
+
+    bool ask(const QuestionDesc& question) override;
+    void showError(const std::string& text, const std::string& caption) override;
+
+    void trayAdd(const TrayIconData& data) override;
+    void trayDelete(const TrayIconData& data) override;
+
+    void settingsCreate(const FormDesc& form) override;
+    void settingsShow() override;
+    void settingsHide() override;
+    void settingsSetChecked(ControlId id, bool checked) override;
+    void settingsSetTrackPos(ControlId id, int pos) override;
+
+private:
+    Events* events_ = nullptr;
+    // On Linux the taskbar entry is the fish window's own, labelled with its
+    // caption ("Kettlewing"), not the application title Windows shows.
+    bool taskbarButton_ = false;
+    QTimer timer_;
+    Guard guard_;
+    std::unique_ptr<EndSignals> endSignals_;
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<FishWindow> fish_;
+    std::unique_ptr<SettingsWindow> settings_;
+    std::unique_ptr<Tray> tray_;
+};
+
+}  // namespace kw::qt

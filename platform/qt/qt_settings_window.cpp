@@ -1,0 +1,124 @@
+#include "platform/qt/qt_settings_window.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <algorithm>
+#include <vector>
+
+#include "platform/qt/qt_text.h"
+
+namespace kw::qt {
+
+namespace {
+
+QFont formFont(const FontDesc& desc) {
+    // The form names a Windows font; fontconfig finds the substitute.
+    QFont::insertSubstitution(text(desc.face), text(desc.substitute));
+    QFont font(text(desc.face));
+    font.setPixelSize(desc.pixelHeight);
+    return font;
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(Events& events, const FormDesc& form)
+    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      events_(events) {
+    setWindowTitle(text(form.caption));
+    setFixedSize(form.clientWidth, form.clientHeight);
+    setFont(formFont(form.font));
+
+    std::vector<std::pair<int, QWidget*>> tabStops;
+    for (const ControlDesc& control : form.controls) {
+        QWidget* widget = createControl(control, form.trackBar);
+        widget->setGeometry(control.rect.x, control.rect.y, control.rect.w, control.rect.h);
+        if (control.tabOrder >= 0) tabStops.emplace_back(control.tabOrder, widget);
+    }
+    std::sort(tabStops.begin(), tabStops.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabStops.size(); ++i)
+        QWidget::setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+    if (!tabStops.empty()) firstTabStop_ = tabStops.front().second;
+}
+
+QWidget* SettingsWindow::createControl(const ControlDesc& control, const TrackBarDesc& trackBar) {
+    const ControlId id = control.id;
+    switch (control.kind) {
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(text(control.text), this);
+        // `clicked` comes from the user only, never from setChecked.
+        connect(box, &QCheckBox::clicked, this,
+                [this, id](bool checked) { events_.onSettingsChecked(id, checked); });
+        checkBoxes_[id] = box;
+        return box;
+    }
+    case ControlKind::TrackBar: {
+        auto* bar = new QSlider(Qt::Horizontal, this);
+        bar->setRange(trackBar.min, trackBar.max);
+        bar->setTickInterval(trackBar.frequency);
+        bar->setTickPosition(QSlider::TicksBelow);
+        bar->setSingleStep(1);
+        // A Windows track bar pages by a fifth of its range.
+        bar->setPageStep(std::max(1, (trackBar.max - trackBar.min) / 5));
+        // The program's own changes are made under a QSignalBlocker.
+        connect(bar, &QSlider::valueChanged, this,
+                [this, id](int pos) { events_.onSettingsTrackPos(id, pos); });
+        trackBars_[id] = bar;
+        return bar;
+    }
+    case ControlKind::Button: {
+        auto* button = new QPushButton(text(control.text), this);
+        connect(button, &QPushButton::clicked, this, [this, id] { events_.onSettingsButton(id); });
+        return button;
+    }
+    case ControlKind::Label:
+        break;
+    }
+    auto* label = new QLabel(text(control.text), this);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+void SettingsWindow::showWindow() {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        if (firstTabStop_) firstTabStop_->setFocus();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void SettingsWindow::setChecked(ControlId id, bool checked) {
+    if (auto it = checkBoxes_.find(id); it != checkBoxes_.end()) {
+        const QSignalBlocker quiet(it->second);
+        it->second->setChecked(checked);
+    }
+}
+
+void SettingsWindow::setTrackPos(ControlId id, int pos) {
+    if (auto it = trackBars_.find(id); it != trackBars_.end()) {
+        const QSignalBlocker quiet(it->second);
+        it->second->setValue(pos);
+    }
+}
+
+// The close box hides the window through the program (like Cancel).
+void SettingsWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    events_.onSettingsCloseBox();
+}
+
+}  // namespace kw::qt

@@ -1,0 +1,18 @@
+// The few things Qt does not do for us on X11, done with Xlib. Xlib's macros
+// (None, Status, Bool...) stay inside qt_x11.cpp.
+#pragma once
+
+class QWidget;
+
+namespace kw::qt {
+
+// True when an X display can be opened (DISPLAY set and the server answers).
+bool canOpenDisplay();
+
+// Asks the window manager to leave `window` out of the taskbar and pager.
+// Must be called while the window is unmapped, right before each show: the
+// window manager removes _NET_WM_STATE when a window is unmapped, and Qt
+// keeps what it finds there when it adds its own states at show.
+void setSkipTaskbar(QWidget& window);
+
+}  // namespace kw::qt
