@@ -1,0 +1,50 @@
+// The cost of the program's own share of a tick, without any window system:
+// how much of a tick is ours and how much is the platform's.
+#include <benchmark/benchmark.h>
+
+#include "app/app.h"
+#include "../tests/core/fake_platform.h"
+
+namespace {
+
+// A platform whose verbs cost nothing, so only the program is measured.
+class NullPlatform : public kw::test::FakePlatform {
+public:
+    void fishShowFrame(int) override {}
+    void fishMove(int, int) override {}
+    void timerStart(unsigned) override {}
+};
+
+void MovingTick(benchmark::State& state) {
+    NullPlatform p;
+    p.cursor = {100000, 100000};  // far away: the fish keeps flying
+    kw::App app(p);
+    app.start();
+    app.Form1.NotStop = 1;
+    int n = 0;
+    for (auto _ : state) {
+        // start over now and then, so the fish never reaches the cursor
+        if (++n % 4096 == 0) app.onFishDragged({0, 0});
+        app.onTick();
+    }
+}
+BENCHMARK(MovingTick);
+
+void HeldTick(benchmark::State& state) {
+    NullPlatform p;
+    kw::App app(p);
+    app.start();
+    p.cursor = {app.Form1.Left(), app.Form1.Top()};
+    for (auto _ : state) app.onTick();
+}
+BENCHMARK(HeldTick);
+
+void Swing(benchmark::State& state) {
+    int left = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(kw::swing(left++));
+}
+BENCHMARK(Swing);
+
+}  // namespace
+
+BENCHMARK_MAIN();
