@@ -2,6 +2,8 @@
 
 Every wait polls with a timeout; nothing sleeps and hopes.
 """
+import ctypes
+import ctypes.util
 import os
 import re
 import shutil
@@ -86,6 +88,9 @@ class Desktop:
         e["DISPLAY"] = self.display
         e.pop("WAYLAND_DISPLAY", None)
         e["XDG_SESSION_TYPE"] = "x11"
+        # No session bus: Qt then docks its tray icon by XEmbed in tint2
+        # rather than looking for a StatusNotifier host.
+        e.pop("DBUS_SESSION_BUS_ADDRESS", None)
         e.update({k: str(v) for k, v in extra.items()})
         return e
 
@@ -115,6 +120,10 @@ class Desktop:
         wait_exit(self.tint2)
         wait_for(lambda: self.tray_owner() == 0, 10, "tray selection to be released")
 
+    def restart_tray(self):
+        self.stop_tray()
+        self.start_tray()
+
     def stop(self):
         for p in reversed(self.procs):
             if p.poll() is None:
@@ -137,14 +146,24 @@ class Desktop:
         return self.run("xprop", "-root", prop, check=False)
 
     def tray_owner(self):
-        out = self.run("xdotool", "search", "--classname", "tint2", check=False)
-        # The selection owner is what counts; xprop cannot read selections, so
-        # ask a tiny python-free way: xdotool reports tint2's windows once it
-        # runs, and tint2 takes the selection before mapping its panel.
-        return 1 if out.strip() else 0
+        """The window owning the tray selection of screen 0 (0: no tray host)."""
+        return self.selection_owner("_NET_SYSTEM_TRAY_S0")
+
+    def selection_owner(self, selection):
+        # No command-line tool reads selection owners: ask Xlib directly.
+        x = _xlib()
+        dpy = x.XOpenDisplay(self.display.encode())
+        if not dpy:
+            raise RuntimeError(f"cannot open {self.display}")
+        try:
+            return x.XGetSelectionOwner(dpy, x.XInternAtom(dpy, selection.encode(), 0))
+        finally:
+            x.XCloseDisplay(dpy)
 
     def windows(self, name=None, pid=None, only_visible=True):
         argv = ["xdotool", "search"]
+        if name is not None and pid is not None:
+            argv.append("--all")  # xdotool matches any one condition by default
         if only_visible:
             argv.append("--onlyvisible")
         if pid is not None:
@@ -166,16 +185,68 @@ class Desktop:
     def xprop(self, wid, *props):
         return self.run("xprop", "-id", str(wid), *props, check=False)
 
+    def pointer(self):
+        out = self.run("xdotool", "getmouselocation", "--shell")
+        return (int(re.search(r"X=(-?\d+)", out).group(1)),
+                int(re.search(r"Y=(-?\d+)", out).group(1)))
+
     def move_pointer(self, x, y):
-        self.run("xdotool", "mousemove", "--sync", str(x), str(y), check=False)
+        # `mousemove --sync` waits for a motion that never comes when the
+        # pointer is already there (xdotool 3.2021).
+        if self.pointer() != (x, y):
+            self.run("xdotool", "mousemove", "--sync", str(x), str(y), check=False)
 
     def click(self, x, y, button=1, repeat=1):
-        self.run("xdotool", "mousemove", "--sync", str(x), str(y),
-                 "click", "--repeat", str(repeat), "--delay", "80", str(button))
+        self.move_pointer(x, y)
+        self.run("xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button))
 
     def screenshot(self, path, wid="root"):
         self.run("import", "-window", str(wid), path)
         return path
+
+    def grab(self, x, y, w, h):
+        """The screen's pixels in a rectangle: rows of (r, g, b)."""
+        raw = subprocess.run(
+            ["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "-depth", "8", "rgb:-"],
+            env=self.env(), capture_output=True, check=True, timeout=20).stdout
+        px = [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
+        return [px[r * w:(r + 1) * w] for r in range(h)]
+
+    def key(self, *keys):
+        self.run("xdotool", "key", "--delay", "40", *keys)
+
+    def window_under_pointer(self, x, y):
+        """The client window the X server finds at (x, y), shapes considered."""
+        self.move_pointer(x, y)
+        out = self.run("xdotool", "getmouselocation", "--shell")
+        return int(re.search(r"WINDOW=(\d+)", out).group(1))
+
+    def parent(self, wid):
+        out = self.run("xwininfo", "-children", "-id", str(wid))
+        return int(re.search(r"Parent window id: (0x[0-9a-f]+)", out).group(1), 16)
+
+    def active_window(self):
+        out = self.xprop_root("_NET_ACTIVE_WINDOW")
+        m = re.search(r"window id # (0x[0-9a-f]+)", out)
+        return int(m.group(1), 16) if m else 0
+
+
+_XLIB = None
+
+
+def _xlib():
+    global _XLIB
+    if _XLIB is None:
+        x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x.XGetSelectionOwner.restype = ctypes.c_ulong
+        _XLIB = x
+    return _XLIB
 
 
 TINT2RC = """

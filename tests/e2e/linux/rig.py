@@ -1,0 +1,132 @@
+"""The fixture of the Linux end-to-end tests: kettlewing on its own desktop.
+
+Each test gets its own Xvfb (with openbox, and tint2 where it asks for a
+tray), its own XDG_CONFIG_HOME and XDG_RUNTIME_DIR, so settings files and the
+single-copy guard of one test never meet another's.
+"""
+import configparser
+import os
+import shutil
+import signal
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from desktop import Desktop, Timeout, wait_for, wait_exit  # noqa: E402,F401
+
+BINARY = os.environ.get("KETTLEWING", "")
+
+FISH = "Kettlewing"
+SETTINGS = "Kettlewing 設定"
+QUESTION = "確認"
+ERROR = "Pompitt"
+
+# Where the sleep mark sits in the fish window, and its yellow.
+MARK = (16, 16, 29, 10)
+
+
+def is_mark_yellow(rgb):
+    r, g, b = rgb
+    return r > 230 and g > 200 and b < 100
+
+
+class FishTest(unittest.TestCase):
+    tray = False
+
+    def setUp(self):
+        self.assertTrue(BINARY and os.access(BINARY, os.X_OK), f"no program at {BINARY!r}")
+        self.tmp = tempfile.mkdtemp(prefix="kw-e2e-")
+        self.config = os.path.join(self.tmp, "config")
+        self.runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(self.runtime, 0o700)
+        self.procs = []
+        self.desktop = Desktop(tray=self.tray).start()
+        self.addCleanup(self._clean)
+
+    def _clean(self):
+        for p in self.procs:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+        self.desktop.stop()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # -- the program -----------------------------------------------------------
+    @property
+    def ini_path(self):
+        return os.path.join(self.config, "kettlewing", "kettlewing.ini")
+
+    def write_ini(self, text):
+        os.makedirs(os.path.dirname(self.ini_path), exist_ok=True)
+        with open(self.ini_path, "w") as f:
+            f.write(text)
+
+    def read_ini(self):
+        ini = configparser.ConfigParser()
+        ini.optionxform = str  # keys keep their case
+        with open(self.ini_path) as f:
+            ini.read_file(f)
+        return {s: dict(ini[s]) for s in ini.sections()}
+
+    def start(self, pointer=(40, 40), **env):
+        """Starts a copy; the pointer is parked first (near 0,0 the fish holds)."""
+        self.desktop.move_pointer(*pointer)
+        e = {"XDG_CONFIG_HOME": self.config, "XDG_RUNTIME_DIR": self.runtime}
+        e.update(env)
+        p = self.desktop.spawn([BINARY], env=self.desktop.env(**e))
+        self.procs.append(p)
+        return p
+
+    def fish_window(self, proc, timeout=10):
+        return wait_for(lambda: self.desktop.windows(name=FISH, pid=proc.pid), timeout,
+                        "the fish window")[0]
+
+    def start_fish(self, **kw):
+        p = self.start(**kw)
+        return p, self.fish_window(p)
+
+    def window(self, name, timeout=10):
+        return wait_for(lambda: self.desktop.windows(name=name), timeout, f"window {name!r}")[0]
+
+    def gone(self, name, timeout=10):
+        wait_for(lambda: not self.desktop.windows(name=name), timeout, f"{name!r} to close")
+
+    def popup(self, proc, known, timeout=10):
+        """A new visible window of the program (a menu): not one of `known`."""
+        def find():
+            new = [w for w in self.desktop.windows(pid=proc.pid) if w not in known]
+            return new[0] if new else None
+        return wait_for(find, timeout, "a menu to open")
+
+    def end(self, proc, timeout=10):
+        proc.send_signal(signal.SIGTERM)
+        return wait_exit(proc, timeout)
+
+    # -- what the screen shows ---------------------------------------------------
+    def position(self, wid):
+        return self.desktop.geometry(wid)[:2]
+
+    def mark_pixels(self, wid):
+        x, y = self.position(wid)
+        mx, my, mw, mh = MARK
+        rows = self.desktop.grab(x + mx, y + my, mw, mh)
+        return sum(is_mark_yellow(px) for row in rows for px in row)
+
+    def wait_asleep(self, wid, timeout=10):
+        wait_for(lambda: self.mark_pixels(wid) > 20, timeout, "the sleep mark")
+
+    def wait_awake(self, wid, timeout=10):
+        wait_for(lambda: self.mark_pixels(wid) == 0, timeout, "the sleep mark to go")
+
+    def wait_moving(self, wid, timeout=10):
+        start = self.position(wid)
+        wait_for(lambda: self.position(wid) != start, timeout, "the fish to move")
+
+
+def main():
+    """Runs a test file: `python3 test_x.py path/to/kettlewing [unittest args]`."""
+    global BINARY
+    if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
+        BINARY = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

@@ -1,0 +1,94 @@
+"""Start-up: where the fish window appears and what it is, and who may run."""
+import os
+import signal
+import subprocess
+
+import rig
+from rig import FISH, FishTest, wait_exit, wait_for
+
+
+class FishWindowTest(FishTest):
+    def test_window_at_top_left_shaped_and_above(self):
+        d = self.desktop
+        # A window of someone else's under the fish's see-through column.
+        below = d.spawn(["xmessage", "-geometry", "300x200+0+0", "below"])
+        below_wid = wait_for(lambda: d.windows(name="xmessage"), 10, "xmessage")[0]
+        p, wid = self.start_fish()
+
+        self.assertEqual(d.geometry(wid), (0, 0, 79, 61))
+        self.assertIn("_NET_WM_STATE_ABOVE", d.xprop(wid, "_NET_WM_STATE"))
+        # Resting pose FishL is 66 wide: columns 66..78 are navy, and the
+        # mouse there belongs to the window below; on the fish, to the fish.
+        fish_frame = d.parent(wid)
+        self.assertIn(d.window_under_pointer(30, 30), (wid, fish_frame))
+        self.assertIn(d.window_under_pointer(72, 30), (below_wid, d.parent(below_wid)))
+        self.assertEqual(self.end(p), 0)
+
+    def test_taskbar_entry_follows_no_task_tray(self):
+        for no_task_tray, skipped in ((0, True), (1, False)):
+            with self.subTest(NoTaskTray=no_task_tray):
+                self.write_ini(f"[Unit]\nNoTaskTray={no_task_tray}\n")
+                p, wid = self.start_fish()
+                state = self.desktop.xprop(wid, "_NET_WM_STATE")
+                for atom in ("_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"):
+                    self.assertEqual(atom in state, skipped, state)
+                self.assertEqual(self.end(p), 0)
+
+    def test_sigterm_ends_the_program_cleanly(self):
+        p, _ = self.start_fish()
+        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.desktop.windows(name=FISH), [])
+
+
+class SingleCopyTest(FishTest):
+    def test_second_copy_leaves_at_once(self):
+        first, _ = self.start_fish()
+        second = self.start()
+        self.assertEqual(wait_exit(second), 0)
+        self.assertEqual(self.desktop.windows(name=FISH), [self.fish_window(first)])
+
+    def test_double_exe_lets_two_copies_run(self):
+        self.write_ini("[Unit]\nDoubleExe=1\n")
+        first, a = self.start_fish()
+        second, b = self.start_fish()
+        self.assertNotEqual(a, b)
+        self.assertIsNone(first.poll())
+        self.assertIsNone(second.poll())
+
+    def test_guard_of_a_killed_copy_is_free(self):
+        first, _ = self.start_fish()
+        first.send_signal(signal.SIGKILL)
+        wait_exit(first)
+        second, _ = self.start_fish()
+        self.assertIsNone(second.poll())
+
+    def test_guard_folder_under_tmp_without_runtime_dir(self):
+        # No XDG_RUNTIME_DIR: the lock goes to /tmp/kettlewing-<uid>, 0700.
+        env = self.desktop.env(XDG_CONFIG_HOME=self.config)
+        env.pop("XDG_RUNTIME_DIR", None)
+        first = self.desktop.spawn([rig.BINARY], env=env)
+        self.procs.append(first)
+        self.fish_window(first)
+        folder = f"/tmp/kettlewing-{os.getuid()}"
+        self.assertEqual(os.stat(folder).st_mode & 0o777, 0o700)
+        second = self.desktop.spawn([rig.BINARY], env=env)
+        self.procs.append(second)
+        self.assertEqual(wait_exit(second), 0)
+
+
+class NoDisplayTest(FishTest):
+    def test_no_display_says_so_in_one_line(self):
+        for display in ("", ":9999"):
+            with self.subTest(DISPLAY=display):
+                env = self.desktop.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
+                                       DISPLAY=display)
+                r = subprocess.run([rig.BINARY], env=env, capture_output=True, text=True,
+                                   timeout=20)
+                self.assertNotEqual(r.returncode, 0)
+                lines = r.stderr.splitlines()
+                self.assertEqual(len(lines), 1, r.stderr)
+                self.assertTrue(lines[0].startswith("kettlewing: cannot open the X display"))
+
+
+if __name__ == "__main__":
+    rig.main()
