@@ -6,6 +6,7 @@ single-copy guard of one test never meet another's.
 """
 import configparser
 import os
+import re
 import shutil
 import signal
 import sys
@@ -106,6 +107,14 @@ class FishTest(unittest.TestCase):
     # -- what the screen shows ---------------------------------------------------
     def position(self, wid):
         return self.desktop.geometry(wid)[:2]
+
+    def shape_right_edge(self, wid):
+        """Rightmost opaque column + 1 of the window's shape: 66 for a plain
+        pose, 79 while the fish punches to the right."""
+        out = self.desktop.run("xwininfo", "-shape", "-id", str(wid))
+        w, _, x, _ = map(int, re.search(r"Window shape extents:\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)",
+                                         out).groups())
+        return x + w
 
     def mark_pixels(self, wid):
         x, y = self.position(wid)

@@ -1,0 +1,85 @@
+"""Movement: the fish flies after the pointer, holds near it, and the
+settings file's Intvl and NotStop change how."""
+import time
+
+import rig
+from rig import FishTest, wait_for
+
+FAR = (1250, 780)  # lower right of the 1280x800 screen
+
+
+class MovementTest(FishTest):
+    def track(self, wid, until, timeout=30):
+        """Distinct positions of the window until until(positions) holds."""
+        seen = [self.position(wid)]
+
+        def step():
+            p = self.position(wid)
+            if p != seen[-1]:
+                seen.append(p)
+            return until(seen)
+        wait_for(step, timeout, "the fish to get on")
+        return seen
+
+    def test_flies_toward_the_pointer_in_steps_of_three(self):
+        p, wid = self.start_fish(pointer=FAR)
+        seen = self.track(wid, lambda s: s[-1][0] >= 120)
+        xs = [x for x, _ in seen]
+        self.assertTrue(all(x % 3 == 0 for x in xs), xs)
+        self.assertTrue(all(b > a for a, b in zip(xs, xs[1:])), xs)
+        self.assertGreater(seen[-1][1], 0)
+
+    def test_holds_while_the_pointer_is_near_and_goes_on_when_it_leaves(self):
+        p, wid = self.start_fish(pointer=FAR)
+        self.wait_moving(wid)
+        x, y = self.position(wid)
+        self.desktop.move_pointer(x + 10, y + 10)
+        # Within a tick it stops; then it must stay put for a good while.
+        held = wait_for(lambda: self._still(wid, 0.3), 5, "the fish to stop")
+        deadline = time.monotonic() + 1.5
+        while time.monotonic() < deadline:
+            self.assertEqual(self.position(wid), held)
+        self.desktop.move_pointer(*FAR)
+        self.wait_moving(wid)
+
+    def _still(self, wid, seconds):
+        first = self.position(wid)
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.position(wid) != first:
+                return None
+        return first
+
+    def test_stops_and_punches_unless_not_stop(self):
+        # Moving right, a punch shows FishRS: the shape reaches column 78.
+        punching = lambda: self.shape_right_edge(wid) > 66
+        p, wid = self.start_fish(pointer=FAR)
+        wait_for(punching, 30, "a punch")
+        self.end(p)
+
+        self.write_ini("[Fish]\nNotStop=1\nIntvl=10\n")
+        p, wid = self.start_fish(pointer=FAR)
+        # A dozen turning points of the arc, where it would stop and may punch.
+        seen = [self.position(wid)]
+
+        def far_enough():
+            self.assertFalse(punching(), f"punched at {self.position(wid)}")
+            seen.append(self.position(wid))
+            return seen[-1][0] >= 600
+        wait_for(far_enough, 60, "the fish to cover 600 px")
+
+    def test_intvl_sets_the_step_period(self):
+        # One-sided: 25 steps at Intvl=40 (the slowest the speed bar allows)
+        # cannot take less than 24 periods, 0.96 s; the default 25 ms would
+        # take 0.6 s. A slow machine only makes it longer.
+        self.write_ini("[Fish]\nNotStop=1\nIntvl=40\n")
+        p, wid = self.start_fish(pointer=FAR)
+        self.wait_moving(wid)
+        x0 = self.position(wid)[0]
+        t0 = time.monotonic()
+        wait_for(lambda: self.position(wid)[0] >= x0 + 75, 20, "25 steps")
+        self.assertGreaterEqual(time.monotonic() - t0, 0.9)
+
+
+if __name__ == "__main__":
+    rig.main()
