@@ -107,9 +107,14 @@ void QtPlatform::fishForeground() {
 void QtPlatform::fishStartDrag() { fish_->startDrag(); }
 
 void QtPlatform::popupMenu(Point screen) {
-    // Under XEmbed Qt has already opened this menu for the tray's right press.
-    if (menu_->isVisible()) return;
-    menu_->popup(QPoint(screen.x, screen.y));
+    // Opened once the current mouse event is done: a second right press soon
+    // after the first is a press plus a double-click for Qt, and that
+    // double-click would land on the fresh menu, outside its items, and
+    // close it again.
+    QTimer::singleShot(0, menu_.get(), [menu = menu_.get(), at = QPoint(screen.x, screen.y)] {
+        // Under XEmbed Qt has already opened this menu for the tray's right press.
+        if (!menu->isVisible()) menu->popup(at);
+    });
 }
 
 // ---- timer --------------------------------------------------------------------

@@ -9,6 +9,7 @@ import os
 import re
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -75,7 +76,9 @@ class FishTest(unittest.TestCase):
         self.desktop.move_pointer(*pointer)
         e = {"XDG_CONFIG_HOME": self.config, "XDG_RUNTIME_DIR": self.runtime}
         e.update(env)
-        p = self.desktop.spawn([BINARY], env=self.desktop.env(**e))
+        # KW_E2E_VERBOSE=1 shows the program's own stderr while debugging.
+        err = None if os.environ.get("KW_E2E_VERBOSE") else subprocess.DEVNULL
+        p = self.desktop.spawn([BINARY], env=self.desktop.env(**e), stderr=err)
         self.procs.append(p)
         return p
 

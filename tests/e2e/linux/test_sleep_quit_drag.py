@@ -1,0 +1,108 @@
+"""Sleep and wake, the quit question, dragging the sleeping fish, and the
+context menu."""
+import rig
+from rig import QUESTION, FishTest, wait_exit, wait_for
+
+# Points on the resting fish at 0,0 (pointer parked there: it holds still).
+BODY = (30, 35)
+BODY2 = (45, 45)  # far enough from BODY that two clicks are no double-click
+ON_MARK = (22, 20)
+FAR = (1250, 780)
+
+
+class SleepTest(FishTest):
+    def test_click_sleeps_and_click_wakes(self):
+        p, wid = self.start_fish()
+        self.wait_awake(wid)
+        self.desktop.click(*BODY)
+        self.wait_asleep(wid)
+        self.desktop.click(*BODY2)
+        self.wait_awake(wid)
+        self.desktop.move_pointer(*FAR)
+        self.wait_moving(wid)
+
+
+class QuitQuestionTest(FishTest):
+    def ask(self, wid):
+        """Double-clicks the fish and returns the question box."""
+        self.desktop.click(*BODY, repeat=2)
+        box = self.window(QUESTION)
+        wait_for(lambda: self.desktop.active_window() == box, 10, "the question to have focus")
+        return box
+
+    def test_no_keeps_the_former_state(self):
+        for asleep in (False, True):
+            with self.subTest(asleep=asleep):
+                p, wid = self.start_fish()
+                if asleep:
+                    self.desktop.click(*BODY2)
+                    self.wait_asleep(wid)
+                self.ask(wid)
+                self.desktop.key("alt+n")
+                self.gone(QUESTION)
+                (self.wait_asleep if asleep else self.wait_awake)(wid)
+                self.assertIsNone(p.poll())
+                self.assertEqual(self.end(p), 0)
+
+    def test_yes_ends_and_a_new_copy_starts_at_once(self):
+        p, wid = self.start_fish()
+        self.ask(wid)
+        self.desktop.key("alt+y")
+        self.assertEqual(wait_exit(p), 0)
+        again, _ = self.start_fish()
+        self.assertIsNone(again.poll())
+
+    def test_dbl_click_dead_ends_without_asking(self):
+        self.write_ini("[Fish]\nDblClickDead=1\n")
+        p, wid = self.start_fish()
+        self.desktop.click(*BODY, repeat=2)
+        self.assertEqual(wait_exit(p), 0)
+        self.assertEqual(self.desktop.windows(name=QUESTION), [])
+
+
+class DragTest(FishTest):
+    def test_dragging_the_mark_moves_the_sleeping_fish(self):
+        d = self.desktop
+        p, wid = self.start_fish()
+        d.click(*BODY)
+        self.wait_asleep(wid)
+        d.move_pointer(*ON_MARK)
+        d.run("xdotool", "mousedown", "1")
+        d.move_pointer(ON_MARK[0] + 150, ON_MARK[1] + 100)
+        d.move_pointer(ON_MARK[0] + 300, ON_MARK[1] + 200)
+        d.run("xdotool", "mouseup", "1")
+        wait_for(lambda: self.position(wid) == (300, 200), 10, "the fish at 300,200")
+        self.wait_asleep(wid)
+        # Woken, it flies on from where it was dropped, not from 0,0.
+        d.click(300 + BODY[0], 200 + BODY[1])
+        self.wait_awake(wid)
+        d.move_pointer(*FAR)
+        self.wait_moving(wid)
+        x, y = self.position(wid)
+        self.assertLessEqual(abs(x - 300), 9)
+        self.assertLessEqual(abs(y - 200), 40)
+
+
+class MenuTest(FishTest):
+    def open_menu(self, p, wid):
+        self.desktop.click(*BODY, button=3)
+        return self.popup(p, known=[wid])
+
+    def test_sleep_and_quit_items(self):
+        p, wid = self.start_fish()
+        self.open_menu(p, wid)
+        self.desktop.key("s")
+        self.wait_asleep(wid)
+        self.open_menu(p, wid)
+        self.desktop.key("s")
+        self.wait_awake(wid)
+        self.open_menu(p, wid)
+        self.desktop.key("x")
+        box = self.window(QUESTION)
+        wait_for(lambda: self.desktop.active_window() == box, 10, "the question to have focus")
+        self.desktop.key("alt+y")
+        self.assertEqual(wait_exit(p), 0)
+
+
+if __name__ == "__main__":
+    rig.main()
