@@ -108,6 +108,12 @@ class FishTest(unittest.TestCase):
         return wait_exit(proc, timeout)
 
     # -- what the screen shows ---------------------------------------------------
+    def shot(self, name, wid="root"):
+        """With KW_E2E_SHOTS=<folder>, keeps a screenshot for a person to look at."""
+        folder = os.environ.get("KW_E2E_SHOTS")
+        if folder:
+            self.desktop.screenshot(os.path.join(folder, name + ".png"), wid)
+
     def position(self, wid):
         return self.desktop.geometry(wid)[:2]
 

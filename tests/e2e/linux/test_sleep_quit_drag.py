@@ -16,6 +16,7 @@ class SleepTest(FishTest):
         self.wait_awake(wid)
         self.desktop.click(*BODY)
         self.wait_asleep(wid)
+        self.shot("asleep")
         self.desktop.click(*BODY2)
         self.wait_awake(wid)
         self.desktop.move_pointer(*FAR)
@@ -28,6 +29,7 @@ class QuitQuestionTest(FishTest):
         self.desktop.click(*BODY, repeat=2)
         box = self.window(QUESTION)
         wait_for(lambda: self.desktop.active_window() == box, 10, "the question to have focus")
+        self.shot("question", box)
         return box
 
     def test_no_keeps_the_former_state(self):

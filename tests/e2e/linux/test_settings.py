@@ -1,0 +1,99 @@
+"""The settings window: opened from the menu, changed with mouse and keys,
+saved by OK and Apply, left by Cancel and the close box, and a refused save."""
+import os
+
+import rig
+from rig import ERROR, QUESTION, SETTINGS, FishTest, wait_exit, wait_for
+
+BODY = (30, 35)
+# Centres of controls in the client area (see the form in ui/forms.h).
+CHK_NOT_STOP = (20, 84)
+OK = (40, 164)
+CANCEL = (120, 164)
+APPLY = (200, 164)
+
+SAVED_DEFAULTS = {"Unit": {"NoTaskTray": "0", "DoubleExe": "0"},
+                  "Fish": {"DblClickDead": "0", "NotStop": "0", "Intvl": "25"}}
+
+
+class SettingsTest(FishTest):
+    def open_settings(self, p, wid):
+        self.desktop.click(*BODY, button=3)
+        self.popup(p, known=[wid])
+        self.desktop.key("c")
+        win = self.window(SETTINGS)
+        wait_for(lambda: self.desktop.active_window() == win, 10, "the settings window to have focus")
+        return win
+
+    def click_in(self, win, point):
+        x, y = self.position(win)
+        self.desktop.click(x + point[0], y + point[1])
+
+    def test_ok_saves_what_the_keys_changed_and_the_fish_follows(self):
+        d = self.desktop
+        p, wid = self.start_fish()
+        win = self.open_settings(p, wid)
+        self.shot("settings", win)
+        x, y, w, h = d.geometry(win)
+        self.assertEqual((w, h), (240, 185))
+        # Centred on the 1280x800 screen the first time (the frame aside).
+        self.assertLessEqual(abs(x + w // 2 - 640), 20)
+        self.assertLessEqual(abs(y + h // 2 - 400), 30)
+
+        # First tab stop: the double-click box; the next one: the speed bar.
+        d.key("space", "Tab", "Right", "Right", "Right", "Right", "Right")
+        self.click_in(win, OK)
+        self.gone(SETTINGS)
+        expected = {"Unit": {"NoTaskTray": "0", "DoubleExe": "0"},
+                    "Fish": {"DblClickDead": "1", "NotStop": "0", "Intvl": "30"}}
+        self.assertEqual(self.read_ini(), expected)
+        # DblClickDead acts at once: a double-click ends without a question.
+        d.click(*BODY, repeat=2)
+        self.assertEqual(wait_exit(p), 0)
+        self.assertEqual(d.windows(name=QUESTION), [])
+
+    def test_apply_saves_cancel_and_close_box_do_not(self):
+        d = self.desktop
+        p, wid = self.start_fish()
+        win = self.open_settings(p, wid)
+        self.click_in(win, CHK_NOT_STOP)
+        self.click_in(win, APPLY)
+        wait_for(lambda: os.path.exists(self.ini_path), 10, "the settings file")
+        applied = dict(SAVED_DEFAULTS, Fish=dict(SAVED_DEFAULTS["Fish"], NotStop="1"))
+        self.assertEqual(self.read_ini(), applied)
+        self.assertEqual(d.windows(name=SETTINGS), [win])
+
+        self.click_in(win, CHK_NOT_STOP)
+        self.click_in(win, CANCEL)
+        self.gone(SETTINGS)
+        self.assertEqual(self.read_ini(), applied)
+
+        # Moved, closed by its close box, opened again: where it was left.
+        d.run("xdotool", "windowmove", "--sync", str(win), "100", "120")
+        moved = self.position(win)
+        d.key("alt+F4")
+        self.gone(SETTINGS)
+        self.assertIsNone(p.poll())
+        win = self.open_settings(p, wid)
+        self.assertEqual(self.position(win), moved)
+        self.assertEqual(self.read_ini(), applied)
+
+    def test_refused_save_shows_the_error_and_carries_on(self):
+        blocker = os.path.join(self.tmp, "file")
+        open(blocker, "w").close()
+        # The settings folder would have to be made inside a regular file.
+        self.config = os.path.join(blocker, "sub")
+        p, wid = self.start_fish()
+        win = self.open_settings(p, wid)
+        self.click_in(win, OK)
+        box = self.window(ERROR)
+        self.shot("error", box)
+        wait_for(lambda: self.desktop.active_window() == box, 10, "the error box to have focus")
+        self.desktop.key("Return")
+        self.gone(ERROR)
+        self.assertIsNone(p.poll())
+        self.assertEqual(self.end(p), 0)
+
+
+if __name__ == "__main__":
+    rig.main()
