@@ -1,6 +1,9 @@
 // The notification-area icon. Qt speaks XEmbed to a tray host such as tint2,
 // or StatusNotifier over D-Bus when a watcher runs; the two report different
 // signals, translated here into the Windows mouse messages the core expects.
+// When the XEmbed tray host restarts, Qt's xcb plugin sees the new owner of
+// _NET_SYSTEM_TRAY_S<n> and docks the icon again by itself (checked with
+// tint2 killed and restarted), so onTaskbarCreated is never needed here.
 #pragma once
 
 #include <QElapsedTimer>

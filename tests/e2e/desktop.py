@@ -221,6 +221,10 @@ class Desktop:
         out = self.run("xdotool", "getmouselocation", "--shell")
         return int(re.search(r"WINDOW=(\d+)", out).group(1))
 
+    def root(self):
+        out = self.run("xwininfo", "-root")
+        return int(re.search(r"Window id: (0x[0-9a-f]+)", out).group(1), 16)
+
     def parent(self, wid):
         out = self.run("xwininfo", "-children", "-id", str(wid))
         return int(re.search(r"Parent window id: (0x[0-9a-f]+)", out).group(1), 16)

@@ -35,6 +35,7 @@ def is_mark_yellow(rgb):
 
 class FishTest(unittest.TestCase):
     tray = False
+    wm = True
 
     def setUp(self):
         self.assertTrue(BINARY and os.access(BINARY, os.X_OK), f"no program at {BINARY!r}")
@@ -43,7 +44,7 @@ class FishTest(unittest.TestCase):
         self.runtime = os.path.join(self.tmp, "runtime")
         os.mkdir(self.runtime, 0o700)
         self.procs = []
-        self.desktop = Desktop(tray=self.tray).start()
+        self.desktop = Desktop(wm=self.wm, tray=self.tray).start()
         self.addCleanup(self._clean)
 
     def _clean(self):

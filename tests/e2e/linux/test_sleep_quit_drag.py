@@ -85,6 +85,11 @@ class DragTest(FishTest):
         self.assertLessEqual(abs(y - 200), 40)
 
 
+class DragWithoutWindowManagerTest(DragTest):
+    """No window manager to move the window: the program follows the mouse."""
+    wm = False
+
+
 class MenuTest(FishTest):
     def open_menu(self, p, wid):
         self.desktop.click(*BODY, button=3)

@@ -1,0 +1,188 @@
+// Reads the running program as Windows sees it, and drives the mouse and the
+// keyboard, from inside Wine. One command per run; plain results on stdout;
+// exit status 1 when the thing asked about is not there.
+//
+//   find <class|-> <title|->    top-level window handle (hidden ones too)
+//   info <hwnd>                 rect, client size, style, exstyle, owner, visible, class, title
+//   children <hwnd>             one line per child: id, class, text, visible
+//   menu                        the items of the open popup menu
+//   version <exe>               file version and FileDescription
+//   cursor <x> <y>              SetCursorPos
+//   click|dblclick|rclick <x> <y>   mouse buttons via SendInput
+//   key <vk> [<vk>...]          presses and releases each virtual key
+//   close <hwnd>                posts WM_CLOSE
+//   mutex-held <name>           1 or 0
+//   profile-get <file> <section> <key>   GetPrivateProfileStringW (default "<none>")
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(const std::wstring& w) {
+    if (w.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+HWND handle(const wchar_t* s) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(std::wcstoll(s, nullptr, 0))); }
+
+unsigned long long number(HWND h) { return static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(h)); }
+
+std::wstring textOf(HWND h) {
+    wchar_t buf[1024] = {};
+    // WM_GETTEXT also reads other processes' controls.
+    SendMessageTimeoutW(h, WM_GETTEXT, ARRAYSIZE(buf), reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000,
+                        nullptr);
+    return buf;
+}
+
+std::wstring classOf(HWND h) {
+    wchar_t buf[256] = {};
+    GetClassNameW(h, buf, ARRAYSIZE(buf));
+    return buf;
+}
+
+void out(const std::wstring& w) { std::fputs((utf8(w) + "\n").c_str(), stdout); }
+
+int find(const wchar_t* cls, const wchar_t* title) {
+    HWND h = FindWindowW(wcscmp(cls, L"-") ? cls : nullptr, wcscmp(title, L"-") ? title : nullptr);
+    if (!h) return 1;
+    std::printf("%llu\n", number(h));
+    return 0;
+}
+
+int info(HWND h) {
+    if (!IsWindow(h)) return 1;
+    RECT r{}, c{};
+    GetWindowRect(h, &r);
+    GetClientRect(h, &c);
+    std::printf("rect=%ld,%ld,%ld,%ld\nclient=%ld,%ld\nstyle=0x%08lx\nexstyle=0x%08lx\nowner=%llu\nvisible=%d\npid=%lu\n",
+                r.left, r.top, r.right - r.left, r.bottom - r.top, c.right, c.bottom,
+                static_cast<unsigned long>(GetWindowLongPtrW(h, GWL_STYLE)),
+                static_cast<unsigned long>(GetWindowLongPtrW(h, GWL_EXSTYLE)), number(GetWindow(h, GW_OWNER)),
+                IsWindowVisible(h) ? 1 : 0, [h] { DWORD pid = 0; GetWindowThreadProcessId(h, &pid); return pid; }());
+    out(L"class=" + classOf(h));
+    out(L"title=" + textOf(h));
+    return 0;
+}
+
+int children(HWND h) {
+    if (!IsWindow(h)) return 1;
+    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        std::printf("%d\t", GetDlgCtrlID(c));
+        out(classOf(c) + L"\t" + textOf(c) + L"\t" + (IsWindowVisible(c) ? L"1" : L"0"));
+    }
+    return 0;
+}
+
+int menu() {
+    HWND m = FindWindowW(L"#32768", nullptr);
+    if (!m || !IsWindowVisible(m)) return 1;
+    HMENU hm = reinterpret_cast<HMENU>(SendMessageW(m, MN_GETHMENU, 0, 0));
+    if (!hm) return 1;
+    for (int i = 0, n = GetMenuItemCount(hm); i < n; ++i) {
+        wchar_t buf[256] = {};
+        GetMenuStringW(hm, static_cast<UINT>(i), buf, ARRAYSIZE(buf), MF_BYPOSITION);
+        std::printf("%u\t", GetMenuItemID(hm, i));
+        out(buf);
+    }
+    return 0;
+}
+
+int version(const wchar_t* exe) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(exe, &ignored);
+    if (!size) return 1;
+    std::vector<char> data(size);
+    if (!GetFileVersionInfoW(exe, 0, size, data.data())) return 1;
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT len = 0;
+    if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &len)) return 1;
+    std::printf("fixed=%u.%u.%u.%u\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+    struct { WORD lang, cp; }* tr = nullptr;
+    if (VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&tr), &len) && len >= 4)
+        std::printf("translation=%04x,%u\n", tr->lang, tr->cp);
+    for (const wchar_t* name : {L"FileVersion", L"FileDescription", L"ProductName"}) {
+        wchar_t path[128];
+        swprintf(path, ARRAYSIZE(path), L"\\StringFileInfo\\%04x%04x\\%ls", tr ? tr->lang : 0x0411, tr ? tr->cp : 1200,
+                 name);
+        wchar_t* value = nullptr;
+        if (VerQueryValueW(data.data(), path, reinterpret_cast<void**>(&value), &len))
+            out(std::wstring(name) + L"=" + value);
+    }
+    return 0;
+}
+
+void send(std::vector<INPUT> inputs) { SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)); }
+
+INPUT mouse(DWORD flags) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags;
+    return in;
+}
+
+int click(const wchar_t* how, int x, int y) {
+    SetCursorPos(x, y);
+    const bool right = !wcscmp(how, L"rclick");
+    const DWORD down = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    const DWORD up = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    send({mouse(down), mouse(up)});
+    if (!wcscmp(how, L"dblclick")) send({mouse(down), mouse(up)});
+    return 0;
+}
+
+int keys(int argc, wchar_t** argv) {
+    for (int i = 0; i < argc; ++i) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = static_cast<WORD>(std::wcstol(argv[i], nullptr, 0));
+        INPUT up = in;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        send({in, up});
+    }
+    return 0;
+}
+
+int mutexHeld(const wchar_t* name) {
+    HANDLE h = OpenMutexW(SYNCHRONIZE, FALSE, name);
+    std::printf("%d\n", h ? 1 : 0);
+    if (h) CloseHandle(h);
+    return 0;
+}
+
+int profileGet(const wchar_t* file, const wchar_t* section, const wchar_t* key) {
+    wchar_t buf[4096] = {};
+    GetPrivateProfileStringW(section, key, L"<none>", buf, ARRAYSIZE(buf), file);
+    out(buf);
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return 2;
+    const std::wstring cmd = argv[1];
+    auto arg = [&](int i) { return i < argc ? argv[i] : const_cast<wchar_t*>(L""); };
+    auto num = [&](int i) { return static_cast<int>(std::wcstol(arg(i), nullptr, 0)); };
+    if (cmd == L"find") return find(arg(2), arg(3));
+    if (cmd == L"info") return info(handle(arg(2)));
+    if (cmd == L"children") return children(handle(arg(2)));
+    if (cmd == L"menu") return menu();
+    if (cmd == L"version") return version(arg(2));
+    if (cmd == L"cursor") return SetCursorPos(num(2), num(3)) ? 0 : 1;
+    if (cmd == L"click" || cmd == L"dblclick" || cmd == L"rclick") return click(cmd.c_str(), num(2), num(3));
+    if (cmd == L"key") return keys(argc - 2, argv + 2);
+    if (cmd == L"close") return PostMessageW(handle(arg(2)), WM_CLOSE, 0, 0) ? 0 : 1;
+    if (cmd == L"mutex-held") return mutexHeld(arg(2));
+    if (cmd == L"profile-get") return profileGet(arg(2), arg(3), arg(4));
+    std::fputs("unknown command\n", stderr);
+    return 2;
+}

@@ -1,0 +1,308 @@
+// Differential test of the program's INI codec against the system's own
+// profile functions (GetPrivateProfileStringA / WritePrivateProfileStringA /
+// GetPrivateProfileIntA), on many generated files. Runs inside Wine (or on
+// Windows). Exit status 0 when every difference found is a chosen one.
+//
+// Reads: our getValue must return what GetPrivateProfileStringA (2,048-byte
+// buffer) returns, for every probed section and key.
+// Writes: after our setValue on one copy and WritePrivateProfileStringA on
+// another, both files must read back the same for every probed key. The
+// system rewrites the whole file on a write, the program keeps every other
+// line byte for byte: that is chosen, so files are compared by what they read
+// back, never by bytes.
+//
+// Chosen differences (counted, reported, not failures):
+//  - integers: the program reads a value as a number only when the whole text
+//    is one (decimal, '$' or 0x hexadecimal, 32 bits), else it keeps the
+//    default; GetPrivateProfileInt takes the leading digits of any text and
+//    knows no '$'.
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "settings_file/ini_file.h"
+#include "settings_file/ini_text.h"
+
+namespace {
+
+const char* const kNone = "<none>";
+
+std::string show(std::string_view s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\\') out += "\\\\";
+        else if (c < 0x20 || c >= 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else out += static_cast<char>(c);
+    }
+    if (out.size() <= 300) return out;
+    std::string cut(out, 0, 140);
+    cut.append("...(").append(std::to_string(s.size())).append(" bytes)...");
+    cut.append(out, out.size() - 140, 140);
+    return cut;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string systemRead(const std::string& path, const std::string& section, const std::string& key) {
+    std::string buf(2048, '\0');
+    const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), kNone, buf.data(), 2048, path.c_str());
+    buf.resize(n);
+    return buf;
+}
+
+std::string ourRead(const std::string& text, const std::string& section, const std::string& key) {
+    return kw::ini::getValue(text, section, key).value_or(kNone);
+}
+
+// ---- generated files -------------------------------------------------------
+
+struct Gen {
+    std::mt19937 rng;
+    explicit Gen(unsigned seed) : rng(seed) {}
+
+    int n(int below) { return std::uniform_int_distribution<int>(0, below - 1)(rng); }
+    template <typename T, std::size_t N> const T& pick(const T (&a)[N]) { return a[n(N)]; }
+
+    std::string spaces() {
+        static const char* const s[] = {"", "", "", " ", "  ", "\t", " \t "};
+        return pick(s);
+    }
+    std::string section() {
+        static const char* const s[] = {"Fish", "fish", "FISH", "Unit", "unit", "Other", "Fi sh", ""};
+        return pick(s);
+    }
+    std::string key() {
+        static const char* const s[] = {"Intvl", "intvl", "INTVL", "NotStop", "DoubleExe", "NoTaskTray", "Int vl", "Intvl2"};
+        return pick(s);
+    }
+    std::string value() {
+        static const char* const s[] = {
+            "25", "0", "-3", "+7", "0x1F", "0X1f", "$1F", "$", "0x", "12abc", "junk", "", "2147483647",
+            "2147483648", "-2147483648", "4294967295", "99999999999", "'quoted'", "\"dq\"", "'mixed\"",
+            "'", "\"\"", "' spaced '", "a=b", "=", "1 2", "007", " 12", "\t9", "x;comment", "[notsection]"};
+        if (n(40) == 0) return std::string(static_cast<std::size_t>(2040 + n(20)), 'v');
+        if (n(30) == 0) return std::string("'") + std::string(static_cast<std::size_t>(2044 + n(6)), 'q') + "'";
+        if (n(25) == 0) return std::string("1") + '\0' + "2";
+        return pick(s);
+    }
+    std::string eol() {
+        static const char* const s[] = {"\r\n", "\n", "\r"};
+        return pick(s);
+    }
+    std::string file() {
+        const std::string fileEol = eol();
+        const bool mixed = n(6) == 0;
+        std::string out;
+        const int lines = n(12);
+        for (int i = 0; i < lines; ++i) {
+            switch (n(10)) {
+            case 0: case 1: out += spaces() + "[" + section() + "]" + spaces(); break;
+            case 2: out += spaces() + "[" + section() + "]" + (n(3) ? "" : "trailing"); break;
+            case 3: out += n(2) ? ";" + key() + "=1" : "#" + key() + "=2"; break;
+            case 4: out += spaces(); break;
+            case 5: out += spaces() + key() + spaces(); break;  // a key without '='
+            case 6: out += key() + std::string(1, '\0') + "x=5"; break;
+            default: out += spaces() + key() + spaces() + "=" + spaces() + value() + spaces(); break;
+            }
+            if (i + 1 < lines || n(2)) out += mixed ? eol() : fileEol;
+        }
+        return out;
+    }
+};
+
+struct Probe {
+    std::string section, key;
+};
+
+std::vector<Probe> probes() {
+    std::vector<Probe> out;
+    for (const char* s : {"Fish", "fish", "Unit", "Other", "Missing", "Fi sh", " Fish "})
+        for (const char* k : {"Intvl", "INTVL", "NotStop", "DoubleExe", "NoTaskTray", "Int vl", " Intvl", "Missing"})
+            out.push_back({s, k});
+    return out;
+}
+
+// The file's lines, each with its own line break.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t b = 0;
+    while (b < text.size()) {
+        std::size_t e = text.find_first_of("\r\n", b);
+        if (e == std::string::npos) e = text.size();
+        else if (text.compare(e, 2, "\r\n") == 0) e += 2;
+        else ++e;
+        lines.push_back(text.substr(b, e - b));
+        b = e;
+    }
+    return lines;
+}
+
+// Drops lines while `differs` still holds: the smallest file that shows it.
+template <typename Differs> std::string shrink(std::string text, Differs differs) {
+    for (bool again = true; again;) {
+        again = false;
+        const std::vector<std::string> lines = splitLines(text);
+        for (std::size_t i = 0; i < lines.size() && !again; ++i) {
+            std::string candidate;
+            for (std::size_t j = 0; j < lines.size(); ++j)
+                if (j != i) candidate += lines[j];
+            if (differs(candidate)) {
+                text = candidate;
+                again = true;
+            }
+        }
+    }
+    return text;
+}
+
+struct Report {
+    int checks = 0, failures = 0, chosen = 0;
+    std::vector<std::string> seen;  // distinct smallest cases already printed
+    void fail(const std::string& what, const std::string& file, const Probe& p, const std::string& ours,
+              const std::string& theirs) {
+        ++failures;
+        const std::string key = what + "|" + file + "|" + p.section + "|" + p.key;
+        for (const std::string& s : seen)
+            if (s == key) return;
+        seen.push_back(key);
+        if (seen.size() > 25) return;
+        std::printf("DIFF %s\n  file:   \"%s\"\n  probe:  [%s] %s\n  ours:   \"%s\"\n  system: \"%s\"\n", what.c_str(),
+                    show(file).c_str(), show(p.section).c_str(), show(p.key).c_str(), show(ours).c_str(),
+                    show(theirs).c_str());
+    }
+};
+
+// '$' hexadecimal: the system knows no such number.
+bool dollarHex(std::string_view v) {
+    if (!v.empty() && (v[0] == '+' || v[0] == '-')) v.remove_prefix(1);
+    return !v.empty() && v[0] == '$';
+}
+
+struct Rig {
+    std::string dir;
+    int serial = 0;
+    // A fresh name per file: the system caches profiles by name and time.
+    std::string fresh(const std::string& bytes) {
+        const std::string path = dir + "\\f" + std::to_string(serial++) + ".ini";
+        writeFile(path, bytes);
+        return path;
+    }
+};
+
+bool readDiffers(Rig& rig, const std::string& text, const Probe& p) {
+    return ourRead(text, p.section, p.key) != systemRead(rig.fresh(text), p.section, p.key);
+}
+
+void checkReads(Rig& rig, const std::string& text, Report& r) {
+    const std::string path = rig.fresh(text);
+    for (const Probe& p : probes()) {
+        const std::string ours = ourRead(text, p.section, p.key);
+        const std::string theirs = systemRead(path, p.section, p.key);
+        ++r.checks;
+        if (ours != theirs) {
+            const std::string small = shrink(text, [&](const std::string& t) { return readDiffers(rig, t, p); });
+            r.fail("read", small, p, ourRead(small, p.section, p.key), systemRead(rig.fresh(small), p.section, p.key));
+            continue;
+        }
+        if (ours == kNone) continue;
+        const std::optional<std::int32_t> ourInt = kw::parseInteger(ours);
+        const INT sysInt = static_cast<INT>(GetPrivateProfileIntA(p.section.c_str(), p.key.c_str(), -7777, path.c_str()));
+        ++r.checks;
+        if (!ourInt || dollarHex(ours)) {
+            if (!ourInt || *ourInt != sysInt) ++r.chosen;
+            continue;
+        }
+        if (*ourInt != sysInt) r.fail("integer", text, p, std::to_string(*ourInt), std::to_string(sysInt));
+    }
+}
+
+struct Write {
+    Probe target;
+    std::string value;
+};
+
+// What the two files read back for `p` after the same write, ours first.
+std::pair<std::string, std::string> afterWrite(Rig& rig, const std::string& text, const Write& w, const Probe& p) {
+    const std::string ours = rig.fresh(kw::ini::setValue(text, w.target.section, w.target.key, w.value, "\r\n"));
+    const std::string theirs = rig.fresh(text);
+    WritePrivateProfileStringA(w.target.section.c_str(), w.target.key.c_str(), w.value.c_str(), theirs.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, theirs.c_str());  // flush the system's cache
+    return {systemRead(ours, p.section, p.key), systemRead(theirs, p.section, p.key)};
+}
+
+void checkWrite(Rig& rig, const std::string& text, Gen& g, Report& r) {
+    static const char* const values[] = {"42", "0", "-1", "25", "x y"};
+    const Write w{{g.section(), g.key()}, g.pick(values)};
+    if (w.target.section.empty()) return;  // the system writes nothing under an empty section name
+    std::vector<Probe> all = probes();
+    all.push_back(w.target);
+    for (const Probe& p : all) {
+        const auto [a, b] = afterWrite(rig, text, w, p);
+        ++r.checks;
+        if (a == b) continue;
+        const std::string small = shrink(text, [&](const std::string& t) {
+            const auto [x, y] = afterWrite(rig, t, w, p);
+            return x != y;
+        });
+        const auto [sa, sb] = afterWrite(rig, small, w, p);
+        r.fail("write [" + w.target.section + "] " + w.target.key + "=" + w.value + ", then read", small, p, sa, sb);
+        break;
+    }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int count = argc > 1 ? _wtoi(argv[1]) : 400;
+    char tmp[MAX_PATH];
+    GetTempPathA(MAX_PATH, tmp);
+    const std::string dir = std::string(tmp) + "kw-ini-diff-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(dir.c_str(), nullptr);
+
+    Report reads, writes;
+    Gen g(20240611);
+    // Hand-picked files first: the cases most likely to matter, then the
+    // generated ones.
+    std::vector<std::string> files = {
+        "[Fish]\r\nIntvl=30\r\n",
+        "Intvl=1\r\n[Fish]\r\nIntvl=2\r\n",
+        "[Fish]\r\nIntvl=1\r\n[Unit]\r\n[fish]\r\nIntvl=2\r\nNotStop=1\r\n",
+        "[Fish]\nIntvl = ' 5 ' \n",
+        "[Fish]\rIntvl=\"7\"\r",
+        std::string("[Fish]\r\nIntvl=1\0" "2\r\n", 18),
+        "[Fish]\r\nIntvl=" + std::string(3000, '9') + "\r\n",
+    };
+    for (int i = 0; i < count; ++i) files.push_back(g.file());
+
+    Rig rig{dir};
+    for (const std::string& text : files) {
+        checkReads(rig, text, reads);
+        checkWrite(rig, text, g, writes);
+    }
+    std::printf("files: %zu\nreads: %d checks, %d differences, %d chosen (integers)\nwrites: %d checks, %d differences\n",
+                files.size(), reads.checks, reads.failures, reads.chosen, writes.checks, writes.failures);
+
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do DeleteFileA((dir + "\\" + fd.cFileName).c_str());
+        while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
+    return reads.failures + writes.failures == 0 ? 0 : 1;
+}
