@@ -29,7 +29,7 @@ QFont formFont(const FontDesc& desc) {
 
 SettingsWindow::SettingsWindow(Events& events, const FormDesc& form)
     : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+                           Qt::WindowCloseButtonHint),
       events_(events) {
     setWindowTitle(text(form.caption));
     setFixedSize(form.clientWidth, form.clientHeight);

@@ -79,20 +79,32 @@ class SettingsTest(FishTest):
         self.assertEqual(self.read_ini(), applied)
 
     def test_refused_save_shows_the_error_and_carries_on(self):
-        blocker = os.path.join(self.tmp, "file")
-        open(blocker, "w").close()
-        # The settings folder would have to be made inside a regular file.
-        self.config = os.path.join(blocker, "sub")
-        p, wid = self.start_fish()
-        win = self.open_settings(p, wid)
-        self.click_in(win, OK)
-        box = self.window(ERROR)
-        self.shot("error", box)
-        wait_for(lambda: self.desktop.active_window() == box, 10, "the error box to have focus")
-        self.desktop.key("Return")
-        self.gone(ERROR)
-        self.assertIsNone(p.poll())
-        self.assertEqual(self.end(p), 0)
+        def inside_a_file(config):
+            # The settings folder would have to be made inside a regular file.
+            open(os.path.join(config, "file"), "w").close()
+            return os.path.join(config, "file", "sub")
+
+        def ini_is_a_folder(config):
+            # Unreadable: a save must not replace what it could not read.
+            os.makedirs(os.path.join(config, "kettlewing", "kettlewing.ini"))
+            return config
+
+        for setup in (inside_a_file, ini_is_a_folder):
+            with self.subTest(setup.__name__):
+                base = os.path.join(self.tmp, setup.__name__)
+                os.mkdir(base)
+                self.config = setup(base)
+                p, wid = self.start_fish()
+                win = self.open_settings(p, wid)
+                self.click_in(win, OK)
+                box = self.window(ERROR)
+                self.shot("error-" + setup.__name__, box)
+                wait_for(lambda: self.desktop.active_window() == box, 10,
+                         "the error box to have focus")
+                self.desktop.key("Return")
+                self.gone(ERROR)
+                self.assertIsNone(p.poll())
+                self.assertEqual(self.end(p), 0)
 
 
 if __name__ == "__main__":

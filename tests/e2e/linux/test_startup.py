@@ -1,5 +1,6 @@
 """Start-up: where the fish window appears and what it is, and who may run."""
 import os
+import shutil
 import signal
 import subprocess
 
@@ -34,10 +35,28 @@ class FishWindowTest(FishTest):
                     self.assertEqual(atom in state, skipped, state)
                 self.assertEqual(self.end(p), 0)
 
-    def test_sigterm_ends_the_program_cleanly(self):
-        p, _ = self.start_fish()
-        self.assertEqual(self.end(p), 0)
-        self.assertEqual(self.desktop.windows(name=FISH), [])
+    def test_stop_signals_end_the_program_cleanly(self):
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                p, _ = self.start_fish()
+                p.send_signal(sig)
+                self.assertEqual(wait_exit(p), 0)
+                self.assertEqual(self.desktop.windows(name=FISH), [])
+
+    def test_settings_beside_the_program_come_first(self):
+        # Portable use: kettlewing.ini beside the executable wins over
+        # $XDG_CONFIG_HOME/kettlewing/kettlewing.ini.
+        self.write_ini("[Unit]\nNoTaskTray=0\n")
+        folder = os.path.join(self.tmp, "portable")
+        os.mkdir(folder)
+        binary = shutil.copy(rig.BINARY, folder)
+        with open(os.path.join(folder, "kettlewing.ini"), "w") as f:
+            f.write("[Unit]\nNoTaskTray=1\n")
+        env = self.desktop.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime)
+        p = self.desktop.spawn([binary], env=env)
+        self.procs.append(p)
+        wid = self.fish_window(p)
+        self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", self.desktop.xprop(wid, "_NET_WM_STATE"))
 
 
 class SingleCopyTest(FishTest):
