@@ -11,11 +11,15 @@
 // line byte for byte: that is chosen, so files are compared by what they read
 // back, never by bytes.
 //
-// Chosen differences (counted, reported, not failures):
+// Chosen differences (counted and reported, not failures):
 //  - integers: the program reads a value as a number only when the whole text
-//    is one (decimal, '$' or 0x hexadecimal, 32 bits), else it keeps the
-//    default; GetPrivateProfileInt takes the leading digits of any text and
-//    knows no '$'.
+//    is one (decimal, or hexadecimal after '$', "0x" or "0X", 32 bits), else
+//    it keeps the default, as its own runtime always did; GetPrivateProfileInt
+//    takes the leading digits of any text, knows no '$' and no "0X", and wraps
+//    numbers beyond 32 bits. Only plain decimal values in range must agree.
+//  - a write to a file with an empty section header ("[]"): the system
+//    rewrites the whole file and drops that header, so the keys under it join
+//    the section above; the program keeps every other line as it was.
 #include <windows.h>
 
 #include <cstdio>
@@ -82,7 +86,7 @@ struct Gen {
         return pick(s);
     }
     std::string section() {
-        static const char* const s[] = {"Fish", "fish", "FISH", "Unit", "unit", "Other", "Fi sh", ""};
+        static const char* const s[] = {"Fish", "fish", "FISH", "Unit", "unit", "Other", "Fish ", " Unit", "Fi sh", ""};
         return pick(s);
     }
     std::string key() {
@@ -110,13 +114,18 @@ struct Gen {
         const int lines = n(12);
         for (int i = 0; i < lines; ++i) {
             switch (n(10)) {
-            case 0: case 1: out += spaces() + "[" + section() + "]" + spaces(); break;
-            case 2: out += spaces() + "[" + section() + "]" + (n(3) ? "" : "trailing"); break;
-            case 3: out += n(2) ? ";" + key() + "=1" : "#" + key() + "=2"; break;
-            case 4: out += spaces(); break;
-            case 5: out += spaces() + key() + spaces(); break;  // a key without '='
-            case 6: out += key() + std::string(1, '\0') + "x=5"; break;
-            default: out += spaces() + key() + spaces() + "=" + spaces() + value() + spaces(); break;
+            case 0: case 1: out.append(spaces()).append("[").append(section()).append("]").append(spaces()); break;
+            case 2:
+                out.append(spaces()).append("[").append(spaces()).append(section()).append(spaces()).append("]");
+                if (n(3) == 0) out.append("trailing");
+                break;
+            case 3: out.append(n(2) ? ";" : "#").append(key()).append("=1"); break;
+            case 4: out.append(spaces()); break;
+            case 5: out.append(spaces()).append(key()).append(spaces()); break;  // a key without '='
+            case 6: out.append(key()).append(1, '\0').append("x=5"); break;
+            default:
+                out.append(spaces()).append(key()).append(spaces()).append("=").append(spaces()).append(value()).append(spaces());
+                break;
             }
             if (i + 1 < lines || n(2)) out += mixed ? eol() : fileEol;
         }
@@ -186,10 +195,22 @@ struct Report {
     }
 };
 
-// '$' hexadecimal: the system knows no such number.
-bool dollarHex(std::string_view v) {
+// Optional sign and decimal digits only.
+bool plainDecimal(std::string_view v) {
     if (!v.empty() && (v[0] == '+' || v[0] == '-')) v.remove_prefix(1);
-    return !v.empty() && v[0] == '$';
+    return !v.empty() && v.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool hasEmptySectionHeader(const std::string& text) {
+    for (const std::string& line : splitLines(text)) {
+        const std::size_t b = line.find_first_not_of(" \t\r\n");
+        if (b == std::string::npos || line[b] != '[') continue;
+        const std::size_t close = line.rfind(']');
+        if (close != std::string::npos && close > b &&
+            line.find_first_not_of(" \t", b + 1) == close)
+            return true;
+    }
+    return false;
 }
 
 struct Rig {
@@ -222,7 +243,7 @@ void checkReads(Rig& rig, const std::string& text, Report& r) {
         const std::optional<std::int32_t> ourInt = kw::parseInteger(ours);
         const INT sysInt = static_cast<INT>(GetPrivateProfileIntA(p.section.c_str(), p.key.c_str(), -7777, path.c_str()));
         ++r.checks;
-        if (!ourInt || dollarHex(ours)) {
+        if (!ourInt || !plainDecimal(ours)) {
             if (!ourInt || *ourInt != sysInt) ++r.chosen;
             continue;
         }
@@ -254,6 +275,10 @@ void checkWrite(Rig& rig, const std::string& text, Gen& g, Report& r) {
         const auto [a, b] = afterWrite(rig, text, w, p);
         ++r.checks;
         if (a == b) continue;
+        if (hasEmptySectionHeader(text)) {
+            ++r.chosen;
+            break;
+        }
         const std::string small = shrink(text, [&](const std::string& t) {
             const auto [x, y] = afterWrite(rig, t, w, p);
             return x != y;
@@ -293,8 +318,9 @@ int wmain(int argc, wchar_t** argv) {
         checkReads(rig, text, reads);
         checkWrite(rig, text, g, writes);
     }
-    std::printf("files: %zu\nreads: %d checks, %d differences, %d chosen (integers)\nwrites: %d checks, %d differences\n",
-                files.size(), reads.checks, reads.failures, reads.chosen, writes.checks, writes.failures);
+    std::printf("files: %zu\nreads: %d checks, %d differences, %d chosen (integers)\n"
+                "writes: %d checks, %d differences, %d chosen (empty section header)\n",
+                files.size(), reads.checks, reads.failures, reads.chosen, writes.checks, writes.failures, writes.chosen);
 
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);

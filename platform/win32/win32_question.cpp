@@ -1,0 +1,94 @@
+// The quit question: a dialog from resources.rc whose texts, font and layout
+// are filled in from the question it is asked, centred on the screen.
+#include "win32_platform.h"
+
+#include <algorithm>
+
+#include "resource_ids.h"
+#include "win32_text.h"
+
+namespace kw::win32 {
+
+namespace {
+
+struct QuestionState {
+    const QuestionDesc* desc;
+    HFONT font;
+};
+
+SIZE textSize(HWND hwnd, HFONT font, const std::wstring& text) {
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// Lays the box out in pixels for the font in use: icon left, text right of
+// it, the two buttons centred below.
+void layOut(HWND dlg, HFONT font, const QuestionDesc& q) {
+    constexpr int kMargin = 12, kIcon = 32, kGap = 12, kButtonW = 88, kButtonH = 26, kButtonGap = 8;
+    const std::wstring text = wide(q.text);
+    const SIZE ts = textSize(dlg, font, text);
+    const int textH = std::max<int>(ts.cy, 1);
+    const int top = kMargin + std::max(0, (kIcon - textH) / 2);
+    const int clientW = std::max<int>(kMargin + kIcon + kGap + ts.cx + kMargin * 2, kButtonW * 2 + kButtonGap + kMargin * 2);
+    const int buttonsY = kMargin + std::max<int>(kIcon, textH) + kMargin + 4;
+    const int clientH = buttonsY + kButtonH + kMargin;
+
+    SetWindowTextW(dlg, wide(q.caption).c_str());
+    SetDlgItemTextW(dlg, IDC_QUESTION_TEXT, text.c_str());
+    SetDlgItemTextW(dlg, IDYES, wide(q.yes).c_str());
+    SetDlgItemTextW(dlg, IDNO, wide(q.no).c_str());
+    for (int id : {IDC_QUESTION_TEXT, IDYES, IDNO})
+        SendDlgItemMessageW(dlg, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendDlgItemMessageW(dlg, IDC_QUESTION_ICON, STM_SETICON,
+                        reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_QUESTION)), 0);
+
+    MoveWindow(GetDlgItem(dlg, IDC_QUESTION_ICON), kMargin, kMargin, kIcon, kIcon, FALSE);
+    MoveWindow(GetDlgItem(dlg, IDC_QUESTION_TEXT), kMargin + kIcon + kGap, top, ts.cx + 4, textH, FALSE);
+    const int buttonsX = (clientW - (kButtonW * 2 + kButtonGap)) / 2;
+    MoveWindow(GetDlgItem(dlg, IDYES), buttonsX, buttonsY, kButtonW, kButtonH, FALSE);
+    MoveWindow(GetDlgItem(dlg, IDNO), buttonsX + kButtonW + kButtonGap, buttonsY, kButtonW, kButtonH, FALSE);
+
+    RECT r{0, 0, clientW, clientH};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(dlg, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(dlg, GWL_EXSTYLE)));
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    SetWindowPos(dlg, nullptr, work.left + (work.right - work.left - w) / 2, work.top + (work.bottom - work.top - h) / 2,
+                 w, h, SWP_NOZORDER);
+}
+
+INT_PTR CALLBACK QuestionProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        auto* state = reinterpret_cast<QuestionState*>(lp);
+        layOut(dlg, state->font, *state->desc);
+        SetForegroundWindow(dlg);
+        return TRUE;  // focus to the default button, Yes
+    }
+    case WM_COMMAND:
+        // Only the two buttons answer; Esc (IDCANCEL) leaves the box open, as
+        // in a yes/no message box.
+        if (LOWORD(wp) == IDYES || LOWORD(wp) == IDNO) EndDialog(dlg, LOWORD(wp));
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+}  // namespace
+
+bool Win32Platform::ask(const QuestionDesc& question) {
+    QuestionState state{&question, formFont(kSettingsForm.font)};
+    // Owned by the fish window: it stays on top with it, and the fish takes
+    // no clicks while the box is open. Its timer still fires in the box's loop.
+    const INT_PTR answer = DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_QUESTION), fish_ ? fish_ : owner_,
+                                           QuestionProc, reinterpret_cast<LPARAM>(&state));
+    return answer == IDYES;
+}
+
+}  // namespace kw::win32
