@@ -1,10 +1,16 @@
-// The fish window: frameless, always on top, shaped to the opaque pixels of
-// the frame it shows. It reports raw mouse input; the core decides the rest.
+// The fish window: a plain X11 window on a connection of its own, shaped to
+// the opaque pixels of the frame it shows. It reports raw mouse input; the
+// core decides the rest.
+//
+// Why not a QWidget: every tick reads the pointer and moves the window, and on
+// Qt's connection each of those wakes Qt's event-reader thread and brings a
+// ConfigureNotify back through Qt's queue (dozens of syscalls and several
+// thread switches a tick). On our own Xlib connection a tick is one round
+// trip for the pointer and one buffered move. Qt keeps the event loop, the
+// menus, the boxes, the settings window and the tray.
 #pragma once
 
-#include <QPixmap>
-#include <QRegion>
-#include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,35 +18,26 @@
 
 namespace kw::qt {
 
-class FishWindow final : public QWidget {
+class FishWindow final {
 public:
     FishWindow(Events& events, const std::string& caption, const std::vector<Image>& frames);
+    ~FishWindow();
+    FishWindow(const FishWindow&) = delete;
+    FishWindow& operator=(const FishWindow&) = delete;
 
+    // Maps the window; without a taskbar button it asks to be left out of
+    // the taskbar and pager (set before every map: the window manager drops
+    // _NET_WM_STATE on unmap).
+    void show(bool taskbarButton);
     void showFrame(int frame);
     void moveTo(int left, int top);
+    void foreground();
     void startDrag();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
+    Point cursorPos();
 
 private:
-    // None: every move is our own. System: the window manager moves the
-    // window (from startSystemMove until the next moveTo). Manual: no window
-    // manager; we follow the mouse until the button is released.
-    enum class Drag { None, System, Manual };
-
-    Events& events_;
-    std::vector<QPixmap> pixmaps_;
-    std::vector<QRegion> shapes_;
-    int frame_ = -1;
-    Drag drag_ = Drag::None;
-    QPoint grabOffset_;
+    struct X;  // Xlib state; Xlib's macros stay in the .cpp
+    std::unique_ptr<X> x_;
 };
 
 }  // namespace kw::qt

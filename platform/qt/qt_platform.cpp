@@ -47,7 +47,10 @@ std::string QtPlatform::settingsPath() { return findSettingsPath(); }
 
 // ---- inputs -----------------------------------------------------------------
 
+// On the fish window's own connection: Qt's would wake its event-reader
+// thread for the reply, every tick.
 Point QtPlatform::cursorPos() {
+    if (fish_) return fish_->cursorPos();
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};
 }
@@ -87,10 +90,7 @@ void QtPlatform::fishCreate(const std::string& caption, const std::vector<Image>
     fish_ = std::make_unique<FishWindow>(*events_, caption, frames);
 }
 
-void QtPlatform::fishShow() {
-    if (!taskbarButton_) setSkipTaskbar(*fish_);
-    fish_->show();
-}
+void QtPlatform::fishShow() { fish_->show(taskbarButton_); }
 
 void QtPlatform::fishShowFrame(int frame) { fish_->showFrame(frame); }
 void QtPlatform::fishMove(int left, int top) { fish_->moveTo(left, top); }
@@ -99,10 +99,7 @@ void QtPlatform::fishMove(int left, int top) { fish_->moveTo(left, top); }
 // settings window's close box does not close.
 void QtPlatform::fishClose() { QCoreApplication::exit(0); }
 
-void QtPlatform::fishForeground() {
-    fish_->raise();
-    fish_->activateWindow();
-}
+void QtPlatform::fishForeground() { fish_->foreground(); }
 
 void QtPlatform::fishStartDrag() { fish_->startDrag(); }
 
