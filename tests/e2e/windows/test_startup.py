@@ -1,0 +1,62 @@
+"""Start-up as Windows reports it: the fish window, its owner, the guard, the
+version resource."""
+import os
+import unittest
+
+from winrig import (EXE, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TOPMOST, Program, WineTest,
+                    wait_for)
+
+
+class Startup(WineTest):
+    def test_fish_window_and_hidden_owner(self):
+        p, fish = self.start()
+        info = self.rig.info(fish)
+        self.assertEqual(info.rect, (0, 0, 79, 61))
+        self.assertEqual(info["class"], "KettlewingFish")
+        self.assertEqual(info.exstyle & (WS_EX_LAYERED | WS_EX_TOPMOST), WS_EX_LAYERED | WS_EX_TOPMOST)
+        owner = self.rig.info(info.owner)
+        self.assertEqual(owner["title"], "Pompitt")
+        self.assertEqual(owner.exstyle, WS_EX_TOOLWINDOW)
+        self.assertFalse(owner.visible)
+        self.assertTrue(self.rig.mutex_held())
+        self.quit(p, fish)
+        self.assertFalse(self.rig.mutex_held())
+
+    def test_taskbar_button_when_no_tray_icon(self):
+        p, fish = self.start("[Unit]\r\nNoTaskTray=1\r\n")
+        owner = self.rig.info(self.rig.info(fish).owner)
+        self.assertTrue(owner.visible)
+        self.assertEqual(owner.exstyle & WS_EX_TOOLWINDOW, 0)
+        # The window manager lists it under the application title.
+        wait_for(lambda: self.desktop.windows(name="Pompitt"), 10, "a managed window titled Pompitt")
+        self.quit(p, fish)
+
+    def test_second_copy(self):
+        cases = [  # (settings, the second copy leaves at once)
+            ("", True),
+            ("[Unit]\r\nDoubleExe=1\r\n", False),
+        ]
+        for ini, leaves in cases:
+            with self.subTest(ini=ini):
+                first, fish = self.start(ini)
+                second = Program(self.rig, folder=first.folder)
+                if leaves:
+                    self.assertEqual(second.exit_code(), 0)
+                    self.assertTrue(first.running())
+                else:
+                    # Two fish windows: the second one appears beside the first.
+                    wait_for(lambda: len(self.desktop.windows(name="Kettlewing")) == 2, 30, "two fish")
+                    self.assertFalse(self.rig.mutex_held())
+                self.rig.stop_all()
+
+    def test_version_resource(self):
+        out = self.rig.driver("version", os.path.abspath(EXE))
+        self.assertIn("fixed=1.1.0.0", out)
+        self.assertIn("translation=0411,1200", out)
+        self.assertIn("FileVersion=1.1.0.0", out)
+        self.assertIn("FileDescription=マウスを追っかけるPompitt", out)
+        self.assertIn("ProductName=Kettlewing", out)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,179 @@
+"""The Windows build under wine64 on a real X desktop, read through the driver.
+
+Paths come from the environment CTest sets: KW_EXE (Kettlewing.exe), KW_DRIVER
+(kw_win_driver.exe), WINEPREFIX (made once per run by the setup test).
+Every wait polls with a timeout.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from desktop import Desktop, Timeout, wait_for, wait_exit  # noqa: E402,F401
+
+WINE = "/usr/lib/wine/wine64"
+EXE = os.environ.get("KW_EXE", "")
+DRIVER = os.environ.get("KW_DRIVER", "")
+
+WS_EX_TOOLWINDOW = 0x80
+WS_EX_TOPMOST = 0x8
+WS_EX_LAYERED = 0x80000
+WS_EX_APPWINDOW = 0x40000
+VK_RETURN, VK_TAB, VK_RIGHT = 0x0D, 0x09, 0x27
+
+
+def wine_env(desktop, **extra):
+    return desktop.env(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree=d;mshtml=d", FC_LANG="ja",
+                       WINEPREFIX=os.environ["WINEPREFIX"], **extra)
+
+
+class Info(dict):
+    """`driver info`: rect (x, y, w, h), client (w, h), style, exstyle, owner, visible..."""
+
+    @property
+    def rect(self):
+        return tuple(int(v) for v in self["rect"].split(","))
+
+    @property
+    def client(self):
+        return tuple(int(v) for v in self["client"].split(","))
+
+    @property
+    def exstyle(self):
+        return int(self["exstyle"], 16)
+
+    @property
+    def owner(self):
+        return int(self["owner"])
+
+    @property
+    def visible(self):
+        return self["visible"] == "1"
+
+
+class Program:
+    """One copy of Kettlewing.exe, run from its own folder so its .ini sits beside it."""
+
+    def __init__(self, rig, ini=None, folder=None):
+        self.rig = rig
+        self.folder = folder or tempfile.mkdtemp(prefix="kw-win-")
+        self.exe = os.path.join(self.folder, "Kettlewing.exe")
+        self.ini = os.path.join(self.folder, "Kettlewing.ini")
+        if not os.path.exists(self.exe):
+            shutil.copy(EXE, self.exe)
+        if ini is not None:
+            with open(self.ini, "wb") as f:
+                f.write(ini.encode() if isinstance(ini, str) else ini)
+        self.proc = subprocess.Popen([WINE, self.exe], env=wine_env(rig.desktop),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        rig.programs.append(self)
+
+    def exit_code(self, timeout=15):
+        return wait_exit(self.proc, timeout)
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def read_ini(self):
+        with open(self.ini, "rb") as f:
+            return f.read()
+
+
+class Rig:
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.programs = []
+
+    # A driver started while the program starts up sometimes never gets going
+    # under Wine 8 (seen once per desktop); a short timeout lets the waits
+    # below start another one.
+    def driver(self, *args, check=True, timeout=8):
+        r = subprocess.run([WINE, DRIVER, *map(str, args)], env=wine_env(self.desktop),
+                           capture_output=True, timeout=timeout)
+        if check and r.returncode != 0:
+            raise LookupError(f"driver {' '.join(map(str, args))}: exit {r.returncode}")
+        return r.stdout.decode("utf-8", "replace")
+
+    def find(self, title, cls="-"):
+        """The handle of a top-level window by title (hidden ones too), or 0."""
+        out = self.driver("find", cls, title, check=False).strip()
+        return int(out) if out else 0
+
+    def wait_window(self, title, cls="-", visible=True, timeout=20):
+        def found():
+            h = self.find(title, cls)
+            return h if h and (not visible or self.info(h).visible) else 0
+        return wait_for(found, timeout, f"window {title!r}", interval=0.1)
+
+    def info(self, hwnd):
+        out = self.driver("info", hwnd)
+        return Info(line.split("=", 1) for line in out.splitlines() if "=" in line)
+
+    def children(self, hwnd):
+        """(id, class, text, visible) of each child window."""
+        rows = []
+        for line in self.driver("children", hwnd).splitlines():
+            cid, cls, text, vis = line.split("\t")
+            rows.append((int(cid), cls, text, vis == "1"))
+        return rows
+
+    def texts(self, hwnd):
+        return [c[2] for c in self.children(hwnd)]
+
+    def mutex_held(self):
+        return self.driver("mutex-held", "MutexKettlewing").strip() == "1"
+
+    def fish(self, timeout=45):
+        return self.wait_window("Kettlewing", "KettlewingFish", timeout=timeout)
+
+    def fish_pos(self, hwnd):
+        return self.info(hwnd).rect[:2]
+
+    def stop_all(self):
+        for p in self.programs:
+            if p.running():
+                p.proc.kill()
+                p.proc.wait()
+        self.programs.clear()
+
+
+class WineTest(unittest.TestCase):
+    """One desktop for the test file; every test's programs are gone afterwards."""
+
+    tray = False
+
+    @classmethod
+    def setUpClass(cls):
+        if not (EXE and DRIVER and os.environ.get("WINEPREFIX")):
+            raise unittest.SkipTest("KW_EXE, KW_DRIVER and WINEPREFIX are set by CTest")
+        cls.desktop = Desktop(tray=cls.tray).start()
+        cls.rig = Rig(cls.desktop)
+        # The first Wine program on a display starts the server and Wine's
+        # desktop process; that takes a while once.
+        cls.rig.driver("find", "-", "-", check=False, timeout=120)
+        cls.desktop.move_pointer(640, 400)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.rig.stop_all()
+        # Wine's desktop process belongs to this X display: stop it with the server.
+        subprocess.run(["wineserver", "-k"], env=wine_env(cls.desktop), timeout=30)
+        subprocess.run(["wineserver", "-w"], env=wine_env(cls.desktop), timeout=30)
+        cls.desktop.stop()
+
+    def tearDown(self):
+        self.rig.stop_all()
+        wait_for(lambda: not self.rig.mutex_held(), 15, "the guard to be gone")
+
+    def start(self, ini=None, **kw):
+        """Starts a copy and waits for its fish window; (program, fish handle)."""
+        p = Program(self.rig, ini, **kw)
+        return p, self.rig.fish()
+
+    def quit(self, program, fish):
+        """Ends a copy the way a session end does, and waits for it."""
+        self.rig.driver("close", fish)
+        self.assertEqual(program.exit_code(), 0)
