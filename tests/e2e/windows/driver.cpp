@@ -5,7 +5,7 @@
 //   find <class|-> <title|->    top-level window handle (hidden ones too)
 //   info <hwnd>                 rect, client size, style, exstyle, owner, visible, class, title
 //   children <hwnd>             one line per child: id, class, text, visible
-//   menu                        the items of the open popup menu
+//   menu                        "open" and the items of the open popup menu
 //   version <exe>               file version and FileDescription
 //   cursor <x> <y>              SetCursorPos
 //   click|dblclick|rclick <x> <y>   mouse buttons via SendInput
@@ -84,8 +84,11 @@ int children(HWND h) {
 int menu() {
     HWND m = FindWindowW(L"#32768", nullptr);
     if (!m || !IsWindowVisible(m)) return 1;
+    std::puts("open");
+    // Under Wine a menu handle means nothing in another process: the items
+    // are only listed where the system shares them.
     HMENU hm = reinterpret_cast<HMENU>(SendMessageW(m, MN_GETHMENU, 0, 0));
-    if (!hm) return 1;
+    if (!hm) return 0;
     for (int i = 0, n = GetMenuItemCount(hm); i < n; ++i) {
         wchar_t buf[256] = {};
         GetMenuStringW(hm, static_cast<UINT>(i), buf, ARRAYSIZE(buf), MF_BYPOSITION);

@@ -1,0 +1,69 @@
+"""Sleep, the quit question and the fish's menu, with real X mouse and keys."""
+import unittest
+
+from winrig import WineTest, wait_for
+
+QUESTION_TEXTS = ["Kettlewing を終了しますか？", "はい(&Y)", "いいえ(&N)"]
+MENU = ["眠る<->起きる(&S)", "設定(&C)", "終了(&X)"]
+
+
+class SleepQuit(WineTest):
+    def held_fish(self, ini=None):
+        """A running copy whose fish holds still under the pointer: (program, hwnd, point on the fish)."""
+        cx, cy = 400, 300
+        self.desktop.move_pointer(cx, cy)
+        p, fish = self.start(ini)
+
+        def held():
+            a, b = self.rig.fish_pos(fish), self.rig.fish_pos(fish)
+            return a == b and abs(a[0] - cx) < 50 and abs(a[1] - cy) < 50 and a
+        x, y = wait_for(held, 30, "the fish to hold", interval=0.2)
+        # The middle of the fish: opaque, and still within the hold box.
+        return p, fish, (x + 30, y + 30)
+
+    def test_click_puts_it_to_sleep(self):
+        p, fish, (x, y) = self.held_fish()
+        self.desktop.click(x, y)
+        before = self.rig.fish_pos(fish)
+        self.desktop.move_pointer(1200, 750)
+        for _ in range(4):  # awake, it would have flown off by now
+            self.assertEqual(self.rig.fish_pos(fish), before)
+        self.quit(p, fish)
+
+    def test_quit_question(self):
+        for key, ends in (("n", False), ("y", True)):
+            with self.subTest(answer=key):
+                if not self.rig.programs:
+                    self.p, self.fish, self.at = self.held_fish()
+                self.desktop.click(*self.at, repeat=2)
+                box = self.rig.wait_window("確認")
+                self.assertEqual(self.rig.info(box)["title"], "確認")
+                self.assertEqual(sorted(t for t in self.rig.texts(box) if t), sorted(QUESTION_TEXTS))
+                self.desktop.key(key)
+                wait_for(lambda: not self.rig.find("確認"), 10, "the question to close")
+                if ends:
+                    self.assertEqual(self.p.exit_code(), 0)
+                    self.assertFalse(self.rig.mutex_held())
+                else:
+                    self.assertTrue(self.p.running())
+
+    def test_double_click_ends_at_once_when_set(self):
+        p, fish, at = self.held_fish("[Fish]\r\nDblClickDead=1\r\n")
+        self.desktop.click(*at, repeat=2)
+        self.assertEqual(p.exit_code(), 0)
+        self.assertFalse(self.rig.find("確認"))
+
+    def test_right_click_menu(self):
+        p, fish, at = self.held_fish()
+        self.desktop.click(*at, button=3)
+        lines = wait_for(lambda: self.rig.driver("menu", check=False).splitlines(), 10, "the menu")
+        if len(lines) > 1:  # the items, where the system lets another process read them
+            self.assertEqual([line.split("\t")[1] for line in lines[1:]], MENU)
+        self.desktop.key("x")  # 終了: asks first
+        self.rig.wait_window("確認")
+        self.desktop.key("y")
+        self.assertEqual(p.exit_code(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
