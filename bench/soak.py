@@ -5,7 +5,9 @@
 Intvl 10, the pointer always moving; every few seconds one of: a click (sleep),
 a drag of the sleep mark, a click (wake), the settings window opened from the
 menu and closed, the quit question asked and declined. Resident memory is
-sampled every 10 s; the growth after the first minute must stay under 1 MB.
+sampled every 10 s; the growth after the first two minutes (warm-up: each
+action has happened once, so every window and box has been created) must stay
+under 1 MB.
 Exits non-zero when the program died or memory grew more.
 """
 import os
@@ -109,7 +111,7 @@ def main():
         alive = p.poll() is None
         p.terminate()
         p.wait(10)
-    warm = [kb for t, kb in samples if t >= 60] or [kb for _, kb in samples]
+    warm = [kb for t, kb in samples if t >= 120] or [kb for _, kb in samples]
     growth = (warm[-1] - warm[0]) / 1024
     print(f"samples {len(samples)}, RSS after warm-up {warm[0] / 1024:.2f} MB -> {warm[-1] / 1024:.2f} MB, "
           f"growth {growth:.2f} MB, peak {max(warm) / 1024:.2f} MB, still running: {alive}")
