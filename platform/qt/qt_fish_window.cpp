@@ -92,11 +92,20 @@ struct FishWindow::X {
     int grabOffsetX = 0;
     int grabOffsetY = 0;
 
+    // Every atom we use, interned in one round trip.
+    enum AtomName {
+        WmDeleteWindow, Utf8String, NetWmName, NetWmPid, MotifWmHints, NetWmWindowType,
+        NetWmWindowTypeNormal, NetWmState, NetWmStateAbove, NetWmStateSkipTaskbar,
+        NetWmStateSkipPager, NetActiveWindow, NetWmMoveResize, NetSupported,
+        NetSupportingWmCheck, AtomCount
+    };
+    Atom atoms[AtomCount] = {};
+
     // The last press, for the double-click and for the drag.
     XButtonEvent lastPress{};
     bool lastPressCounts = false;  // could be the first of a double-click
 
-    Atom atom(const char* name) { return XInternAtom(display, name, False); }
+    Atom atom(AtomName name) const { return atoms[name]; }
 
     explicit X(Events& e) : events(e) {}
     void create(const std::string& caption, const std::vector<Image>& frames);
@@ -145,6 +154,12 @@ void FishWindow::X::create(const std::string& caption, const std::vector<Image>&
     }
     g_display = display;
     g_previousHandler = XSetErrorHandler(onXError);
+    const char* atomNames[AtomCount] = {
+        "WM_DELETE_WINDOW", "UTF8_STRING", "_NET_WM_NAME", "_NET_WM_PID", "_MOTIF_WM_HINTS",
+        "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
+        "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+        "_NET_ACTIVE_WINDOW", "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK"};
+    XInternAtoms(display, const_cast<char**>(atomNames), AtomCount, False, atoms);
     root = DefaultRootWindow(display);
     const int screen = DefaultScreen(display);
     Visual* visual = DefaultVisual(display, screen);
@@ -205,13 +220,13 @@ void FishWindow::X::create(const std::string& caption, const std::vector<Image>&
 }
 
 void FishWindow::X::setProperties(const std::string& caption) {
-    const Atom utf8 = atom("UTF8_STRING");
+    const Atom utf8 = atom(Utf8String);
     const auto* text = reinterpret_cast<const unsigned char*>(caption.c_str());
     const int length = static_cast<int>(caption.size());
     // WM_NAME in Latin-1 when it can be (older tools read only that).
     XChangeProperty(display, window, XA_WM_NAME, isAscii(caption) ? XA_STRING : utf8, 8,
                     PropModeReplace, text, length);
-    XChangeProperty(display, window, atom("_NET_WM_NAME"), utf8, 8, PropModeReplace, text,
+    XChangeProperty(display, window, atom(NetWmName), utf8, 8, PropModeReplace, text,
                     length);
 
     XClassHint classHint{const_cast<char*>("kettlewing"), const_cast<char*>("Kettlewing")};
@@ -231,11 +246,11 @@ void FishWindow::X::setProperties(const std::string& caption) {
     sizeHints.min_height = sizeHints.max_height = height;
     XSetWMNormalHints(display, window, &sizeHints);
 
-    Atom deleteWindow = atom("WM_DELETE_WINDOW");
+    Atom deleteWindow = atom(WmDeleteWindow);
     XSetWMProtocols(display, window, &deleteWindow, 1);
 
     const long pid = getpid();
-    XChangeProperty(display, window, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(display, window, atom(NetWmPid), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0)
@@ -244,18 +259,18 @@ void FishWindow::X::setProperties(const std::string& caption) {
 
     // Motif hints: no decorations (flags = decorations only).
     const long motif[5] = {2, 0, 0, 0, 0};
-    const Atom motifAtom = atom("_MOTIF_WM_HINTS");
+    const Atom motifAtom = atom(MotifWmHints);
     XChangeProperty(display, window, motifAtom, motifAtom, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(motif), 5);
-    const Atom normal = atom("_NET_WM_WINDOW_TYPE_NORMAL");
-    XChangeProperty(display, window, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+    const Atom normal = atom(NetWmWindowTypeNormal);
+    XChangeProperty(display, window, atom(NetWmWindowType), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&normal), 1);
 }
 
 void FishWindow::X::setState(bool taskbarButton) {
-    Atom states[3] = {atom("_NET_WM_STATE_ABOVE"), atom("_NET_WM_STATE_SKIP_TASKBAR"),
-                      atom("_NET_WM_STATE_SKIP_PAGER")};
-    XChangeProperty(display, window, atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+    Atom states[3] = {atom(NetWmStateAbove), atom(NetWmStateSkipTaskbar),
+                      atom(NetWmStateSkipPager)};
+    XChangeProperty(display, window, atom(NetWmState), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(states), taskbarButton ? 1 : 3);
 }
 
@@ -300,7 +315,7 @@ Point FishWindow::cursorPos() {
 }
 
 void FishWindow::foreground() {
-    x_->sendToRoot(x_->atom("_NET_ACTIVE_WINDOW"), kSourcePager, CurrentTime, 0, 0, 0);
+    x_->sendToRoot(x_->atom(X::NetActiveWindow), kSourcePager, CurrentTime, 0, 0, 0);
     XRaiseWindow(x_->display, x_->window);
     XFlush(x_->display);
 }
@@ -316,7 +331,7 @@ void FishWindow::startDrag() {
         x.drag = X::Drag::System;
         XSelectInput(x.display, x.window, kBaseMask | StructureNotifyMask);
         XUngrabPointer(x.display, press.time);
-        x.sendToRoot(x.atom("_NET_WM_MOVERESIZE"), press.x_root, press.y_root, kMoveResizeMove,
+        x.sendToRoot(x.atom(X::NetWmMoveResize), press.x_root, press.y_root, kMoveResizeMove,
                      Button1, kSourceApplication);
         XFlush(x.display);
         return;
@@ -339,7 +354,7 @@ bool FishWindow::X::windowManagerMoves() {
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         Window found = 0;
-        if (XGetWindowProperty(display, w, atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
+        if (XGetWindowProperty(display, w, atom(NetSupportingWmCheck), 0, 1, False,
                                XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
             data != nullptr && count == 1 && format == 32)
             found = *reinterpret_cast<Window*>(data);
@@ -354,12 +369,12 @@ bool FishWindow::X::windowManagerMoves() {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     bool supported = false;
-    if (XGetWindowProperty(display, root, atom("_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &type,
+    if (XGetWindowProperty(display, root, atom(NetSupported), 0, 4096, False, XA_ATOM, &type,
                            &format, &count, &after, &data) == Success &&
         data != nullptr && format == 32) {
-        const Atom wanted = atom("_NET_WM_MOVERESIZE");
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !supported; ++i) supported = atoms[i] == wanted;
+        const Atom wanted = atom(NetWmMoveResize);
+        const auto* listed = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !supported; ++i) supported = listed[i] == wanted;
     }
     if (data) XFree(data);
     return supported;
@@ -485,7 +500,7 @@ void FishWindow::X::onConfigure(const XConfigureEvent& e) {
 }
 
 void FishWindow::X::onClientMessage(const XClientMessageEvent& e) {
-    if (e.format == 32 && static_cast<Atom>(e.data.l[0]) == atom("WM_DELETE_WINDOW"))
+    if (e.format == 32 && static_cast<Atom>(e.data.l[0]) == atom(WmDeleteWindow))
         events.onEndSession();
 }
 
