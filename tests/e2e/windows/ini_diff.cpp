@@ -230,12 +230,24 @@ bool readDiffers(Rig& rig, const std::string& text, const Probe& p) {
 
 void checkReads(Rig& rig, const std::string& text, Report& r) {
     const std::string path = rig.fresh(text);
+    bool shrunk = false;
     for (const Probe& p : probes()) {
         const std::string ours = ourRead(text, p.section, p.key);
         const std::string theirs = systemRead(path, p.section, p.key);
         ++r.checks;
         if (ours != theirs) {
-            const std::string small = shrink(text, [&](const std::string& t) { return readDiffers(rig, t, p); });
+            // Only the first difference in a file is cut down and shown: the
+            // rest are nearly always the same one again.
+            if (shrunk || r.seen.size() >= 25) {
+                ++r.failures;
+                continue;
+            }
+            shrunk = true;
+            if (r.seen.size() >= 25) {
+            ++r.failures;
+            break;
+        }
+        const std::string small = shrink(text, [&](const std::string& t) { return readDiffers(rig, t, p); });
             r.fail("read", small, p, ourRead(small, p.section, p.key), systemRead(rig.fresh(small), p.section, p.key));
             continue;
         }
@@ -277,6 +289,10 @@ void checkWrite(Rig& rig, const std::string& text, Gen& g, Report& r) {
         if (a == b) continue;
         if (hasEmptySectionHeader(text)) {
             ++r.chosen;
+            break;
+        }
+        if (r.seen.size() >= 25) {
+            ++r.failures;
             break;
         }
         const std::string small = shrink(text, [&](const std::string& t) {

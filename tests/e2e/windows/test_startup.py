@@ -9,6 +9,7 @@ from winrig import (EXE, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TOPMOST, Program
 
 class Startup(WineTest):
     def test_fish_window_and_hidden_owner(self):
+        self.desktop.move_pointer(20, 20)  # near the corner, the fish holds where it starts
         p, fish = self.start()
         info = self.rig.info(fish)
         self.assertEqual(info.rect, (0, 0, 79, 61))
