@@ -268,13 +268,19 @@ struct Write {
     std::string value;
 };
 
-// What the two files read back for `p` after the same write, ours first.
-std::pair<std::string, std::string> afterWrite(Rig& rig, const std::string& text, const Write& w, const Probe& p) {
+// The same write done by us and by the system, each on its own copy: the two
+// file paths, ours first.
+std::pair<std::string, std::string> bothWrite(Rig& rig, const std::string& text, const Write& w) {
     const std::string ours = rig.fresh(kw::ini::setValue(text, w.target.section, w.target.key, w.value, "\r\n"));
     const std::string theirs = rig.fresh(text);
     WritePrivateProfileStringA(w.target.section.c_str(), w.target.key.c_str(), w.value.c_str(), theirs.c_str());
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, theirs.c_str());  // flush the system's cache
-    return {systemRead(ours, p.section, p.key), systemRead(theirs, p.section, p.key)};
+    return {ours, theirs};
+}
+
+bool writeDiffers(Rig& rig, const std::string& text, const Write& w, const Probe& p) {
+    const auto [ours, theirs] = bothWrite(rig, text, w);
+    return systemRead(ours, p.section, p.key) != systemRead(theirs, p.section, p.key);
 }
 
 void checkWrite(Rig& rig, const std::string& text, Gen& g, Report& r) {
@@ -283,8 +289,10 @@ void checkWrite(Rig& rig, const std::string& text, Gen& g, Report& r) {
     if (w.target.section.empty()) return;  // the system writes nothing under an empty section name
     std::vector<Probe> all = probes();
     all.push_back(w.target);
+    const auto [ours, theirs] = bothWrite(rig, text, w);
     for (const Probe& p : all) {
-        const auto [a, b] = afterWrite(rig, text, w, p);
+        const std::string a = systemRead(ours, p.section, p.key);
+        const std::string b = systemRead(theirs, p.section, p.key);
         ++r.checks;
         if (a == b) continue;
         if (hasEmptySectionHeader(text)) {
@@ -295,12 +303,10 @@ void checkWrite(Rig& rig, const std::string& text, Gen& g, Report& r) {
             ++r.failures;
             break;
         }
-        const std::string small = shrink(text, [&](const std::string& t) {
-            const auto [x, y] = afterWrite(rig, t, w, p);
-            return x != y;
-        });
-        const auto [sa, sb] = afterWrite(rig, small, w, p);
-        r.fail("write [" + w.target.section + "] " + w.target.key + "=" + w.value + ", then read", small, p, sa, sb);
+        const std::string small = shrink(text, [&](const std::string& t) { return writeDiffers(rig, t, w, p); });
+        const auto [sa, sb] = bothWrite(rig, small, w);
+        r.fail("write [" + w.target.section + "] " + w.target.key + "=" + w.value + ", then read", small, p,
+               systemRead(sa, p.section, p.key), systemRead(sb, p.section, p.key));
         break;
     }
 }
