@@ -32,13 +32,37 @@ ControlClass controlClass(ControlKind kind, bool isDefault) {
 
 }  // namespace
 
+namespace {
+
+int CALLBACK FaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool hasFace(const std::wstring& face, BYTE charset) {
+    LOGFONTW lf{};
+    lf.lfCharSet = charset;
+    lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+    bool found = false;
+    HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExW(dc, &lf, FaceFound, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, dc);
+    return found;
+}
+
+}  // namespace
+
 HFONT Win32Platform::formFont(const FontDesc& font) {
-    // The charset picks the Japanese face (or Wine's substitute) whatever the
-    // system's language is.
-    if (!font_)
-        font_ = CreateFontW(-font.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                            static_cast<BYTE>(font.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, wide(font.face).c_str());
+    if (font_) return font_;
+    const BYTE charset = static_cast<BYTE>(font.charset);
+    std::wstring face = wide(font.face);
+    // Without the face (Wine, a system without Japanese fonts) the charset
+    // alone picks a fixed-pitch font whose texts overflow their controls: take
+    // the proportional substitute when it is there.
+    if (!hasFace(face, charset) && hasFace(wide(font.substitute), charset)) face = wide(font.substitute);
+    // The Shift-JIS charset picks a Japanese face whatever the system's language is.
+    font_ = CreateFontW(-font.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, face.c_str());
     return font_;
 }
 
