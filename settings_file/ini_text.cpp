@@ -68,7 +68,7 @@ std::vector<Line> parse(std::string_view text) {
             const std::size_t close = body.rfind(']');
             if (close != npos && close > 0) {
                 line.kind = Line::Kind::Section;
-                line.name = body.substr(1, close - 1);
+                line.name = trim(body.substr(1, close - 1));
                 lines.push_back(line);
                 continue;
             }
@@ -138,7 +138,7 @@ std::optional<std::string> getValue(std::string_view text, std::string_view sect
     const Found f = find(lines, section, key);
     if (f.key == npos) return std::nullopt;
     const Line& l = lines[f.key];
-    if (l.valueBegin == npos) return std::string();
+    if (l.valueBegin == npos) return std::nullopt;  // a name alone has no value
     std::string_view value = cString(text.substr(l.valueBegin, l.valueEnd - l.valueBegin));
     bool quoted = false;
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&

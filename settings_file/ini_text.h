@@ -3,10 +3,10 @@
 //
 // Reading rules:
 //  - lines end at CR or LF; white space around a line is ignored;
-//  - "[name]" (up to the last ']') opens a section; keys before any section
-//    belong to none;
+//  - "[name]" (up to the last ']', name trimmed) opens a section; keys
+//    before any section belong to none;
 //  - "key=value": name and value trimmed; a line without '=' is a key with no
-//    value;
+//    value, which reads as missing;
 //  - section and key names match without regard to ASCII case; the first
 //    matching section is the one searched, and its first matching key wins;
 //  - a value in matching single or double quotes loses them;

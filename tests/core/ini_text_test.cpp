@@ -20,8 +20,7 @@ TEST(IniRead, Table) {
         {"plain", "[Fish]\nIntvl=20\n", "Fish", "Intvl", "20"},
         {"names ignore case", "[fISH]\nINTVL=20\n", "Fish", "intvl", "20"},
         {"spaces around everything", "  [Fish]  \n  Intvl  =  20  \n", "Fish", "Intvl", "20"},
-        {"spaces inside the brackets are part of the name", "[ Fish ]\nIntvl=20\n", "Fish", "Intvl",
-         std::nullopt},
+        {"spaces inside the brackets are trimmed", "[ \tFish ]\nIntvl=20\n", "Fish", "Intvl", "20"},
         {"CRLF", "[Fish]\r\nIntvl=20\r\n", "Fish", "Intvl", "20"},
         {"CR alone ends a line", "[Fish]\rIntvl=20\r", "Fish", "Intvl", "20"},
         {"no final line break", "[Fish]\nIntvl=20", "Fish", "Intvl", "20"},
@@ -36,7 +35,8 @@ TEST(IniRead, Table) {
         {"unmatched quote stays", "[Fish]\nIntvl=\"20\n", "Fish", "Intvl", "\"20"},
         {"a lone quote stays", "[Fish]\nIntvl=\"\n", "Fish", "Intvl", "\""},
         {"empty value", "[Fish]\nIntvl=\n", "Fish", "Intvl", ""},
-        {"no equals sign", "[Fish]\nIntvl\n", "Fish", "Intvl", ""},
+        {"a name without an equals sign has no value", "[Fish]\nIntvl\n", "Fish", "Intvl",
+         std::nullopt},
         {"value keeps inner equals", "[Fish]\nIntvl=a=b\n", "Fish", "Intvl", "a=b"},
         {"section header with junk after", "[Fish] junk\nIntvl=20\n", "Fish", "Intvl", "20"},
         {"header without a closing bracket is no header", "[Fish\nIntvl=20\n", "Fish", "Intvl",
@@ -89,6 +89,8 @@ TEST(IniWrite, Table) {
         {"only the first of duplicate sections", "[Fish]\nA=1\n[Fish]\nIntvl=3\n", "Fish", "Intvl",
          "[Fish]\nA=1\nIntvl=7\n[Fish]\nIntvl=3\n"},
         {"empty section", "[Fish]\n[Unit]\n", "Fish", "Intvl", "[Fish]\nIntvl=7\n[Unit]\n"},
+        {"section named with spaces inside its brackets", "[ Fish ]\n", "Fish", "Intvl",
+         "[ Fish ]\nIntvl=7\n"},
     };
     for (const Case& c : cases) {
         const std::string after = setValue(c.before, c.section, c.key, "7", "\n");
