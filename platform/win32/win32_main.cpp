@@ -1,4 +1,6 @@
 // The Windows program's entry point.
+#include <cstdlib>
+
 #include "app/app.h"
 #include "win32_platform.h"
 
@@ -8,3 +10,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     platform.setEvents(&app);
     return app.run();
 }
+
+// The library's default handler for an uncaught exception prints the
+// exception's demangled type name, which links the whole C++ demangler into
+// the exe. The program catches every error in its event dispatch, so an
+// uncaught one can only end it: do that without the demangler.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx

@@ -2,6 +2,7 @@
 #include "win32_platform.h"
 
 #include <commctrl.h>
+#include <mmsystem.h>
 
 #include <ctime>
 
@@ -87,7 +88,12 @@ std::uint32_t Win32Platform::clockSeed() {
 }
 
 // SetTimer on a running timer id replaces it, so the countdown starts anew.
+// Windows rounds a timer's period up to the system clock tick (15.6 ms unless
+// asked otherwise), which would turn 25 ms into 31: while the fish is awake
+// the program asks for a 1 ms tick, and gives it back when the timer stops,
+// so a sleeping fish costs no power.
 void Win32Platform::timerStart(unsigned periodMs) {
+    if (!fineClock_) fineClock_ = timeBeginPeriod(1) == TIMERR_NOERROR;
     timerOn_ = true;
     timerPeriod_ = periodMs;
     if (fish_) SetTimer(fish_, kMoveTimer, periodMs, nullptr);
@@ -96,6 +102,8 @@ void Win32Platform::timerStart(unsigned periodMs) {
 void Win32Platform::timerStop() {
     timerOn_ = false;
     if (fish_) KillTimer(fish_, kMoveTimer);
+    if (fineClock_) timeEndPeriod(1);
+    fineClock_ = false;
 }
 
 void Win32Platform::OnFishTimer() {

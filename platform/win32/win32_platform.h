@@ -99,6 +99,7 @@ private:
     bool movingFish_ = false;  // inside our own SetWindowPos
     bool timerOn_ = false;
     unsigned timerPeriod_ = 0;
+    bool fineClock_ = false;  // a 1 ms system timer resolution is held
 
     HWND settings_ = nullptr;
     const FormDesc* form_ = nullptr;
