@@ -50,6 +50,21 @@ bool hasFace(const std::wstring& face, BYTE charset) {
     return found;
 }
 
+// A label sizes itself to its text (its place stays), so a font a little wider
+// than the one the form was laid out with does not cut the text off.
+void fitLabel(HWND label, HFONT font, const Rect& rect) {
+    wchar_t text[128] = {};
+    const int n = GetWindowTextW(label, text, 128);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text, n, &extent);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    SetWindowPos(label, nullptr, 0, 0, std::max<int>(rect.w, extent.cx), std::max<int>(rect.h, extent.cy),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 HFONT Win32Platform::formFont(const FontDesc& font) {
@@ -92,6 +107,7 @@ void Win32Platform::settingsCreate(const FormDesc& form) {
                                  c->rect.h, settings_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlNumber(c->id))),
                                  instance_, nullptr);
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (c->kind == ControlKind::Label) fitLabel(h, font, c->rect);
         if (c->kind == ControlKind::TrackBar) {
             SendMessageW(h, TBM_SETRANGE, FALSE, MAKELPARAM(form.trackBar.min, form.trackBar.max));
             SendMessageW(h, TBM_SETTICFREQ, static_cast<WPARAM>(form.trackBar.frequency), 0);
