@@ -168,6 +168,16 @@ int profileGet(const wchar_t* file, const wchar_t* section, const wchar_t* key) 
     return 0;
 }
 
+// The end of a Windows session as the system tells a window: first the
+// question, then the end itself.
+int endSession(HWND h) {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(h, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer);
+    std::printf("query=%d\n", static_cast<int>(answer));
+    SendMessageTimeoutW(h, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, nullptr);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -184,6 +194,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"click" || cmd == L"dblclick" || cmd == L"rclick") return click(cmd.c_str(), num(2), num(3));
     if (cmd == L"key") return keys(argc - 2, argv + 2);
     if (cmd == L"close") return PostMessageW(handle(arg(2)), WM_CLOSE, 0, 0) ? 0 : 1;
+    if (cmd == L"endsession") return endSession(handle(arg(2)));
     if (cmd == L"mutex-held") return mutexHeld(arg(2));
     if (cmd == L"profile-get") return profileGet(arg(2), arg(3), arg(4));
     std::fputs("unknown command\n", stderr);
