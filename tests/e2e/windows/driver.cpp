@@ -178,6 +178,18 @@ int endSession(HWND h) {
     return 0;
 }
 
+// The GDI and USER objects the process of a window holds.
+int guiObjects(HWND h) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
+    if (!process) return 1;
+    std::printf("gdi=%lu\nuser=%lu\n", GetGuiResources(process, GR_GDIOBJECTS),
+                GetGuiResources(process, GR_USEROBJECTS));
+    CloseHandle(process);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -194,6 +206,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"click" || cmd == L"dblclick" || cmd == L"rclick") return click(cmd.c_str(), num(2), num(3));
     if (cmd == L"key") return keys(argc - 2, argv + 2);
     if (cmd == L"close") return PostMessageW(handle(arg(2)), WM_CLOSE, 0, 0) ? 0 : 1;
+    if (cmd == L"gui-objects") return guiObjects(handle(arg(2)));
     if (cmd == L"endsession") return endSession(handle(arg(2)));
     if (cmd == L"mutex-held") return mutexHeld(arg(2));
     if (cmd == L"profile-get") return profileGet(arg(2), arg(3), arg(4));
