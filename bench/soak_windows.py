@@ -19,6 +19,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from soak_verdict import verdict  # noqa: E402
 ROOT = os.path.join(HERE, "..")
 
 
@@ -99,11 +101,7 @@ def main():
         alive = program.running()
         rig.stop_all()
         subprocess.run(["wineserver", "-k"], env=winrig.wine_env(d), timeout=30)
-    warm = [kb for t, kb in samples if t >= 120] or [kb for _, kb in samples]
-    growth = (warm[-1] - warm[0]) / 1024
-    print(f"samples {len(samples)}, RSS after warm-up {warm[0] / 1024:.2f} MB -> {warm[-1] / 1024:.2f} MB, "
-          f"growth {growth:.2f} MB, peak {max(warm) / 1024:.2f} MB, still running: {alive}")
-    sys.exit(0 if alive and growth < 1.0 else 1)
+    sys.exit(verdict(samples, alive))
 
 
 if __name__ == "__main__":
