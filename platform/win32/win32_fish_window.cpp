@@ -105,10 +105,7 @@ void Win32Platform::popupMenu(Point screen) {
 }
 
 LRESULT CALLBACK Win32Platform::FishProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE)
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-    auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    Win32Platform* self = platformOf(hwnd, msg, lp);
     if (!self || !self->events_) return DefWindowProcW(hwnd, msg, wp, lp);
     return self->fishMessage(hwnd, msg, wp, lp);
 }

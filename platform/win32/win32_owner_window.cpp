@@ -29,10 +29,7 @@ void Win32Platform::setTaskbarButton(bool shown, const std::string& title) {
 }
 
 LRESULT CALLBACK Win32Platform::OwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE)
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-    auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    Win32Platform* self = platformOf(hwnd, msg, lp);
     switch (msg) {
     // Closing the application (taskbar button, taskkill) ends it like a quit
     // instead of destroying the windows it owns.

@@ -87,6 +87,13 @@ std::uint32_t Win32Platform::clockSeed() {
     return static_cast<std::uint32_t>(GetTickCount64() ^ static_cast<ULONGLONG>(std::time(nullptr)));
 }
 
+Win32Platform* Win32Platform::platformOf(HWND hwnd, UINT msg, LPARAM lp) {
+    if (msg == WM_NCCREATE)
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+    return reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
 // SetTimer on a running timer id replaces it, so the countdown starts anew.
 // Windows rounds a timer's period up to the system clock tick (15.6 ms unless
 // asked otherwise), which would turn 25 ms into 31: while the fish is awake

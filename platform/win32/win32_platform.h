@@ -54,6 +54,9 @@ public:
     void settingsSetTrackPos(ControlId id, int pos) override;
 
 private:
+    // The platform a window of ours belongs to: handed over at creation
+    // (CreateWindowExW's last argument), kept in the window's user data.
+    static Win32Platform* platformOf(HWND hwnd, UINT msg, LPARAM lp);
     static LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK FishProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK SettingsProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

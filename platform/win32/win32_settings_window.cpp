@@ -144,10 +144,7 @@ void Win32Platform::settingsSetTrackPos(ControlId id, int pos) {
 }
 
 LRESULT CALLBACK Win32Platform::SettingsProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE)
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-    auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    Win32Platform* self = platformOf(hwnd, msg, lp);
     if (!self || !self->events_) return DefWindowProcW(hwnd, msg, wp, lp);
     return self->settingsMessage(hwnd, msg, wp, lp);
 }
