@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "settings_file/ini_file.h"
-
 namespace kw {
 
 App::App(Platform& platform)
-    : Form1(platform, [this] { Form2.Show(); }), Form2(platform, Form1), platform_(platform) {}
+    : platform_(platform),
+      fish_(platform, settings_, [this] { settingsWindow_.show(); }),
+      settingsWindow_(platform, settings_) {}
 
 int App::run() {
     if (!start()) return 0;
@@ -18,26 +18,21 @@ int App::run() {
 }
 
 bool App::start() {
-    std::uint16_t noTaskTray = 0;
-    std::uint16_t doubleExe = 0;
-    {
-        IniFile ini(platform_, platform_.settingsPath());
-        noTaskTray = low16(ini.ReadInteger("Unit", "NoTaskTray", 0));
-        doubleExe = low16(ini.ReadInteger("Unit", "DoubleExe", 0));
-    }
+    settings_ = Settings::load(platform_, platform_.settingsPath());
     // A running guarded copy keeps every later one out, whatever this one's
     // own setting says.
-    if (platform_.guardHeldElsewhere(kMutexName)) return false;
-    if (doubleExe == 0) {
-        const GuardResult guard = platform_.guardCreate(kMutexName);
+    if (platform_.guardHeldElsewhere(kGuardName)) return false;
+    if (settings_.doubleExe == 0) {
+        const GuardResult guard = platform_.guardCreate(kGuardName);
         // Another copy created it between the probe and now: it runs, we leave.
         if (guard == GuardResult::LostRace) return false;
         guarded_ = guard == GuardResult::Created;
     }
-    platform_.setTaskbarButton(noTaskTray != 0, std::string(kAppTitle));
+    platform_.setTaskbarButton(settings_.noTaskTray != 0, std::string(kAppTitle));
 
-    Form1.FormCreate();
-    Form2.FormCreate();
+    // The fish window first: it is the main window.
+    fish_.create();
+    settingsWindow_.create();
     running_ = true;
     return true;
 }
@@ -45,7 +40,7 @@ bool App::start() {
 void App::finish() {
     running_ = false;
     if (guarded_) platform_.guardRelease();
-    Form1.FormDestroy();
+    fish_.destroy();
 }
 
 void App::guarded(const std::function<void()>& handler) {
@@ -59,16 +54,16 @@ void App::guarded(const std::function<void()>& handler) {
 
 void App::onTick() {
     guarded([&] {
-        if (Form1.Timer1.ticking()) Form1.Timer1Timer();
+        if (fish_.timer.ticking()) fish_.tick();
     });
 }
 
 void App::onFishMouseDown(MouseButton button, Point local, bool isDouble) {
-    guarded([&] { Form1.mouseDown(button, local, isDouble); });
+    guarded([&] { fish_.mouseDown(button, local, isDouble); });
 }
 
 void App::onFishMouseUp(MouseButton button, Point local) {
-    guarded([&] { Form1.mouseUp(button, local); });
+    guarded([&] { fish_.mouseUp(button, local); });
 }
 
 void App::onFishContextMenu(Point screen) {
@@ -76,45 +71,45 @@ void App::onFishContextMenu(Point screen) {
 }
 
 void App::onFishDragged(Point topLeft) {
-    guarded([&] { Form1.dragged(topLeft); });
+    guarded([&] { fish_.dragged(topLeft); });
 }
 
 void App::onMenu(MenuCommand command) {
     guarded([&] {
         switch (command) {
-        case MenuCommand::S1: Form1.S1Click(); break;
-        case MenuCommand::C1: Form1.C1Click(); break;
-        case MenuCommand::Exit1: Form1.Exit1Click(); break;
+        case MenuCommand::ToggleSleep: fish_.toggleSleep(); break;
+        case MenuCommand::OpenSettings: fish_.openSettings(); break;
+        case MenuCommand::Quit: fish_.quitFromMenu(); break;
         }
     });
 }
 
-void App::onTray(int mouseMessage) {
-    guarded([&] { Form1.WndProcTaskTray(mouseMessage); });
+void App::onTray(TrayInput input) {
+    guarded([&] { fish_.trayInput(input); });
 }
 
 void App::onTaskbarCreated() {
-    guarded([&] { Form1.TaskbarCreated(); });
+    guarded([&] { fish_.taskbarCreated(); });
 }
 
 void App::onSettingsChecked(ControlId id, bool checked) {
-    guarded([&] { Form2.userChecked(id, checked); });
+    guarded([&] { settingsWindow_.userChecked(id, checked); });
 }
 
 void App::onSettingsTrackPos(ControlId id, int pos) {
-    guarded([&] { Form2.userTrackPos(id, pos); });
+    guarded([&] { settingsWindow_.userMovedBar(id, pos); });
 }
 
 void App::onSettingsButton(ControlId id) {
-    guarded([&] { Form2.buttonClicked(id); });
+    guarded([&] { settingsWindow_.buttonClicked(id); });
 }
 
 void App::onSettingsCloseBox() {
-    guarded([&] { Form2.CancelClick(); });
+    guarded([&] { settingsWindow_.closeBoxClicked(); });
 }
 
 void App::onEndSession() {
-    guarded([&] { Form1.Close(); });
+    guarded([&] { fish_.close(); });
 }
 
 }  // namespace kw

@@ -1,10 +1,10 @@
 // Start-up and the program's event entry points.
 //
-// `App::run` reads the two application-level settings, keeps a second copy
-// out, sets the taskbar-button policy, creates the fish window and then the
-// settings window, runs the loop and releases the guard. A platform layer's
-// main creates its platform, an App on it, hands the App to the platform as
-// its `Events`, and returns `run()`.
+// `App::run` loads the settings, keeps a second copy out, sets the
+// taskbar-button policy, creates the fish window and then the settings
+// window, runs the loop and releases the guard. A platform layer's main
+// creates its platform, an App on it, hands the App to the platform as its
+// `Events`, and returns `run()`.
 #pragma once
 
 #include <functional>
@@ -12,11 +12,13 @@
 
 #include "fish/fish_window.h"
 #include "platform/events.h"
+#include "settings_file/settings.h"
 #include "settings_window/settings_window.h"
 
 namespace kw {
 
-inline constexpr const char* kMutexName = "MutexKettlewing";
+// The name of the single-copy guard shared between processes.
+inline constexpr const char* kGuardName = "MutexKettlewing";
 
 class App : public Events {
 public:
@@ -28,6 +30,10 @@ public:
     // After the loop: release the guard, destroy the fish window.
     void finish();
 
+    FishWindow& fish() { return fish_; }
+    SettingsWindow& settingsWindow() { return settingsWindow_; }
+    Settings& settings() { return settings_; }
+
     // ---- Events ----------------------------------------------------------
     void onTick() override;
     void onFishMouseDown(MouseButton button, Point local, bool isDouble) override;
@@ -35,7 +41,7 @@ public:
     void onFishContextMenu(Point screen) override;
     void onFishDragged(Point topLeft) override;
     void onMenu(MenuCommand command) override;
-    void onTray(int mouseMessage) override;
+    void onTray(TrayInput input) override;
     void onTaskbarCreated() override;
     void onSettingsChecked(ControlId id, bool checked) override;
     void onSettingsTrackPos(ControlId id, int pos) override;
@@ -43,15 +49,15 @@ public:
     void onSettingsCloseBox() override;
     void onEndSession() override;
 
-    TForm1 Form1;
-    TForm2 Form2;
-
 private:
     // Runs one event's handler; an error that escapes it is shown in the
     // error box and the program carries on.
     void guarded(const std::function<void()>& handler);
 
     Platform& platform_;
+    Settings settings_;
+    FishWindow fish_;
+    SettingsWindow settingsWindow_;
     bool running_ = false;
     bool guarded_ = false;
 };

@@ -20,7 +20,7 @@ void MovingTick(benchmark::State& state) {
     p.cursor = {100000, 100000};  // far away: the fish keeps flying
     kw::App app(p);
     app.start();
-    app.Form1.NotStop = 1;
+    app.settings().notStop = 1;
     int n = 0;
     for (auto _ : state) {
         // start over now and then, so the fish never reaches the cursor
@@ -34,7 +34,7 @@ void HeldTick(benchmark::State& state) {
     NullPlatform p;
     kw::App app(p);
     app.start();
-    p.cursor = {app.Form1.Left(), app.Form1.Top()};
+    p.cursor = {app.fish().left(), app.fish().top()};
     for (auto _ : state) app.onTick();
 }
 BENCHMARK(HeldTick);

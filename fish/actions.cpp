@@ -4,37 +4,37 @@
 
 namespace kw {
 
-void TForm1::sleepToggle() {
-    if (Timer1.enabled()) {
-        Timer1.setEnabled(false);
-        show(Pose::FishLS, true);
+void FishWindow::toggleSleep() {
+    if (timer.enabled()) {
+        timer.setEnabled(false);
+        show(Pose::EyesClosed, true);
     } else {
-        Timer1.setEnabled(true);
-        MoveRight = 0;
-        show(Pose::FishL, false);
+        // The period is kept: the next tick comes one period later and goes on
+        // where the fish stopped, facing left until it re-aims.
+        timer.setEnabled(true);
+        facingRight = false;
+        show(Pose::FacingLeft, false);
     }
 }
 
-void TForm1::MoveFishClick() { sleepToggle(); }
-void TForm1::ZzzClick() { MoveFishClick(); }
-void TForm1::S1Click() { MoveFishClick(); }
-void TForm1::C1Click() { showSettings_(); }
+void FishWindow::openSettings() { showSettings_(); }
 
-// The click of the double-click's first release has already toggled sleep, so
-// the toggle at the end puts the fish back as it was when the question is
-// declined.
-void TForm1::MoveFishDblClick() {
-    if (DblClickDead == 1) {
-        Close();
+// `undoClick`: the click of the double-click's first release toggled sleep;
+// toggling again puts the fish back as it was when the question is declined.
+void FishWindow::quitByDoubleClick(bool undoClick) {
+    if (isOn(settings_.dblClickDead)) {
+        close();
         return;
     }
-    if (platform_.ask(kQuitQuestion)) Close();
-    sleepToggle();
+    if (platform_.ask(kQuitQuestion)) close();
+    if (undoClick) toggleSleep();
 }
 
-void TForm1::ZzzDblClick() { MoveFishDblClick(); }
+void FishWindow::quitFromMenu() {
+    if (platform_.ask(kQuitQuestion)) close();
+}
 
-void TForm1::ZzzMouseDown(MouseButton button) {
+void FishWindow::startDrag(MouseButton button) {
     if (button != MouseButton::Left) return;
     // The window system owns the mouse until the button is released; that
     // release is no click.
@@ -42,11 +42,7 @@ void TForm1::ZzzMouseDown(MouseButton button) {
     platform_.fishStartDrag();
 }
 
-void TForm1::Exit1Click() {
-    if (platform_.ask(kQuitQuestion)) Close();
-}
-
-void TForm1::Close() {
+void FishWindow::close() {
     if (closed_) return;
     closed_ = true;
     platform_.fishClose();

@@ -2,63 +2,59 @@
 
 #include <random>
 
-#include "settings_file/ini_file.h"
-
 namespace kw {
 
-TForm1::TForm1(Platform& platform, std::function<void()> showSettings)
-    : Timer1([&platform](unsigned ms) { platform.timerStart(ms); },
-             [&platform] { platform.timerStop(); }),
+FishWindow::FishWindow(Platform& platform, const Settings& settings,
+                       std::function<void()> showSettings)
+    : timer([&platform](unsigned ms) { platform.timerStart(ms); },
+            [&platform] { platform.timerStop(); }),
       platform_(platform),
+      settings_(settings),
       showSettings_(std::move(showSettings)),
       pictures_(builtInPictures()) {}
 
-void TForm1::FormCreate() {
-    // 1. the random generator, seeded from the clock
-    Random3 = [rng = std::mt19937(platform_.clockSeed())]() mutable {
+void FishWindow::create() {
+    drawOneOfThree = [rng = std::mt19937(platform_.clockSeed())]() mutable {
         return std::uniform_int_distribution<int>(0, 2)(rng);
     };
-    // 2, 3. double-buffered painting of a window the size of MoveFish: every
-    // frame is one picture of that size, drawn in one piece.
-    platform_.fishCreate("Kettlewing", buildFrames(pictures_), kFishMenu);
-    // 4. top-left corner of the screen
+    // Every frame is one picture of the window's size, drawn in one piece, so
+    // a pose change never flickers.
+    platform_.fishCreate(std::string(kAppName), buildFrames(pictures_), kFishMenu);
     left_ = 0;
     top_ = 0;
     platform_.fishMove(0, 0);
-    // 5.
-    MoveRight = 1;
-    MoveDown = 1;
-    // 6.
-    setPose(Pose::FishL);
-    // 7.
-    {
-        IniFile ini(platform_, platform_.settingsPath());
-        NoTaskTray = low16(ini.ReadInteger("Unit", "NoTaskTray", 0));
-        DblClickDead = low16(ini.ReadInteger("Fish", "DblClickDead", 0));
-        NotStop = low16(ini.ReadInteger("Fish", "NotStop", 0));
-        Intvl = low16(ini.ReadInteger("Fish", "Intvl", 25));
+    // Aimed right and down, but showing the resting pose facing left: the
+    // first tick re-aims at the cursor anyway, as the corner is an arc end.
+    facingRight = true;
+    driftingDown = true;
+    setPose(Pose::FacingLeft);
+    if (settings_.noTaskTray == 0) {
+        platform_.trayShow(std::string(kAppName));
+        trayIconShown_ = true;
     }
-    // 8.
-    if (NoTaskTray == 0) AddTrayIcon();
-    // 9. the period is still the component's 1,000 ms
-    Timer1.setEnabled(true);
+    // The period is still the timer's first 1,000 ms.
+    timer.setEnabled(true);
 }
 
-void TForm1::FormDestroy() { DeleteTrayIcon(); }
+void FishWindow::destroy() {
+    if (!trayIconShown_) return;
+    platform_.trayHide();
+    trayIconShown_ = false;
+}
 
-void TForm1::setPose(Pose pose) { show(pose, zzzVisible_); }
+void FishWindow::setPose(Pose pose) { show(pose, sleepMarkShown_); }
 
 // A pose or mark change that leaves the picture as it is costs nothing.
-void TForm1::show(Pose pose, bool zzzVisible) {
+void FishWindow::show(Pose pose, bool sleepMarkShown) {
     pose_ = pose;
-    zzzVisible_ = zzzVisible;
-    const int frame = frameIndex(pose_, zzzVisible_);
+    sleepMarkShown_ = sleepMarkShown;
+    const int frame = frameIndex(pose_, sleepMarkShown_);
     if (frame == shownFrame_) return;
     shownFrame_ = frame;
     platform_.fishShowFrame(frame);
 }
 
-void TForm1::moveTo(int left, int top) {
+void FishWindow::moveTo(int left, int top) {
     if (left == left_ && top == top_) return;
     left_ = left;
     top_ = top;

@@ -1,97 +1,100 @@
-// The fish window: the program's main window and everything it does.
-// Its fields and handlers keep the names the program has always used.
+// The fish window: the program's main window and everything the fish does.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "fish/pictures.h"
+#include "platform/events.h"
 #include "platform/platform.h"
+#include "settings_file/settings.h"
 #include "ui/click_order.h"
 #include "ui/timer.h"
 
 namespace kw {
 
-class TForm1 {
+// What the fish is doing, as the movement timer's period says it: the period
+// is the state, and the ticks obey it.
+enum class Phase {
+    Moving,    // any other period: the settings' interval, or the first second
+    Stopped,   // at an arc end, normal pose
+    Punching,  // punching (facing right) or blinking (facing left)
+};
+
+class FishWindow {
 public:
-    // `showSettings` shows the settings window (menu item C1, tray double-click).
-    TForm1(Platform& platform, std::function<void()> showSettings);
+    // `settings` are the program's live settings; `showSettings` shows the
+    // settings window (menu item, tray double-click).
+    FishWindow(Platform& platform, const Settings& settings, std::function<void()> showSettings);
 
-    // Creation and destruction.
-    void FormCreate();
-    void FormDestroy();
+    // Creation: the window at the top-left corner facing left, the tray icon,
+    // and the timer whose first tick comes a second later.
+    void create();
+    // Destruction: the tray icon goes with the window.
+    void destroy();
 
-    // Movement (fish/movement.cpp).
-    void Timer1Timer();
+    // One movement tick (fish/movement.cpp).
+    void tick();
+    Phase phase() const;
 
-    // Mouse and menu actions (fish/actions.cpp).
-    void MoveFishClick();
-    void ZzzClick();
-    void S1Click();
-    void C1Click();
-    void MoveFishDblClick();
-    void ZzzDblClick();
-    void ZzzMouseDown(MouseButton button);
-    void Exit1Click();
-    void Close();
+    // Sleep, quit and drag (fish/actions.cpp).
+    void toggleSleep();
+    void openSettings();
+    void quitByDoubleClick(bool undoClick);
+    void quitFromMenu();
+    void close();
 
-    // Raw mouse input on the window, sorted into the handlers above
-    // (fish/mouse.cpp).
+    // Mouse input on the window, sorted into the clicks, double-clicks and
+    // drags of the fish's body and of its sleep mark (fish/mouse.cpp).
     void mouseDown(MouseButton button, Point local, bool isDouble);
     void mouseUp(MouseButton button, Point local);
     void dragged(Point topLeft);
 
     // Notification-area icon (fish/tray.cpp).
-    void AddTrayIcon();
-    void DeleteTrayIcon();
-    void WndProcTaskTray(int mouseMessage);
-    void TaskbarCreated();
+    void trayInput(TrayInput input);
+    void taskbarCreated();
+    bool trayIconShown() const { return trayIconShown_; }
 
-    // ---- fields, in the program's order ----------------------------------
-    std::int32_t MoveRight = 0;
-    std::int32_t MoveDown = 0;
-    std::int32_t LastSwing = 0;
-    bool TrayIconShown = false;
-    kw::TrayIconData TrayIconData;
-    std::uint16_t NoTaskTray = 0;
-    std::uint16_t Intvl = 0;
-    std::uint16_t DblClickDead = 0;
-    std::uint16_t NotStop = 0;
-
-    // ---- components ------------------------------------------------------
-    Timer Timer1;
-
-    // ---- window state ----------------------------------------------------
-    int Left() const { return left_; }
-    int Top() const { return top_; }
-    Pose pose() const { return pose_; }
-    bool zzzVisible() const { return zzzVisible_; }
-    bool asleep() const { return !Timer1.enabled(); }
-    bool closed() const { return closed_; }
+    // ---- movement state ----------------------------------------------------
+    bool facingRight = false;
+    bool driftingDown = false;
+    int lastSwing = 0;  // the swing applied at the previous moving tick
+    Timer timer;        // enabled while awake; its period is the phase
 
     // Uniform over {0, 1, 2}; seeded once from the clock at creation.
-    std::function<int()> Random3;
+    std::function<int()> drawOneOfThree;
+
+    // ---- window state ------------------------------------------------------
+    int left() const { return left_; }
+    int top() const { return top_; }
+    Pose pose() const { return pose_; }
+    bool sleepMarkShown() const { return sleepMarkShown_; }
+    bool asleep() const { return !timer.enabled(); }
+    bool closed() const { return closed_; }
 
 private:
-    enum class Target { None, MoveFish, Zzz };
+    enum class Target { None, Body, SleepMark };
 
-    void sleepToggle();
+    void startDrag(MouseButton button);
     void setPose(Pose pose);
-    void show(Pose pose, bool zzzVisible);
+    void show(Pose pose, bool sleepMarkShown);
     void moveTo(int left, int top);
     Target hitTest(Point local) const;
+    Rect rectOf(Target target) const;
 
     Platform& platform_;
+    const Settings& settings_;
     std::function<void()> showSettings_;
     const Pictures& pictures_;
     int left_ = 0;
     int top_ = 0;
-    Pose pose_ = Pose::FishL;
-    bool zzzVisible_ = false;
+    Pose pose_ = Pose::FacingLeft;
+    bool sleepMarkShown_ = false;
     int shownFrame_ = -1;
     bool closed_ = false;
+    bool trayIconShown_ = false;
     ClickOrder<Target> clicks_;
+    bool lastClickToggled_ = false;  // the last left release was a click
 };
 
 // s = |trunc(sin(left / 15) × 25)|, in extended precision.

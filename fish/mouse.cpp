@@ -1,42 +1,51 @@
-// Raw mouse input on the fish window, sorted into the picture controls'
-// events. The mark lies over the fish and takes the mouse over its whole
-// rectangle while it shows.
+// Mouse input on the fish window, sorted into the events of its two parts:
+// the body (the whole window) and the sleep mark, which lies over it and takes
+// the mouse over its whole rectangle while it shows.
 #include "fish/fish_window.h"
 
 namespace kw {
 
-TForm1::Target TForm1::hitTest(Point p) const {
-    if (zzzVisible_ && zzzRect(pictures_).contains(p.x, p.y)) return Target::Zzz;
-    if (kMoveFishRect.contains(p.x, p.y)) return Target::MoveFish;
+Rect FishWindow::rectOf(Target target) const {
+    switch (target) {
+    case Target::SleepMark: return sleepMarkRect(pictures_);
+    case Target::Body: return kBodyRect;
+    case Target::None: break;
+    }
+    return {};
+}
+
+FishWindow::Target FishWindow::hitTest(Point p) const {
+    if (sleepMarkShown_ && rectOf(Target::SleepMark).contains(p.x, p.y)) return Target::SleepMark;
+    if (rectOf(Target::Body).contains(p.x, p.y)) return Target::Body;
     return Target::None;
 }
 
-void TForm1::mouseDown(MouseButton button, Point local, bool isDouble) {
+void FishWindow::mouseDown(MouseButton button, Point local, bool isDouble) {
     const Target target = hitTest(local);
     if (target == Target::None) return;
-    if (button == MouseButton::Left && clicks_.press(target, isDouble)) {
-        if (target == Target::Zzz)
-            ZzzDblClick();
-        else
-            MoveFishDblClick();
-        // The double-click's own press reaches the mark's mouse-down too,
-        // if the mark is still there for it.
-        if (target != Target::Zzz || !zzzVisible_ || closed_) return;
+    if (button == MouseButton::Left) {
+        const bool clickToggled = lastClickToggled_;
+        lastClickToggled_ = false;
+        if (clicks_.press(target, isDouble)) {
+            quitByDoubleClick(clickToggled);
+            // The double-click's own press reaches the mark's mouse-down too,
+            // if the mark is still there for it.
+            if (target != Target::SleepMark || !sleepMarkShown_ || closed_) return;
+        }
     }
-    if (target == Target::Zzz) ZzzMouseDown(button);
+    if (target == Target::SleepMark) startDrag(button);
 }
 
-void TForm1::mouseUp(MouseButton button, Point local) {
+void FishWindow::mouseUp(MouseButton button, Point local) {
     if (button != MouseButton::Left) return;
-    const Target target = hitTest(local);
-    if (!clicks_.release(target)) return;
-    if (target == Target::Zzz)
-        ZzzClick();
-    else
-        MoveFishClick();
+    const Target pressed = clicks_.pressed();
+    if (!clicks_.release(rectOf(pressed).contains(local.x, local.y))) return;
+    // A click on the body or on the mark: both toggle sleep.
+    toggleSleep();
+    lastClickToggled_ = true;
 }
 
-void TForm1::dragged(Point topLeft) {
+void FishWindow::dragged(Point topLeft) {
     left_ = topLeft.x;
     top_ = topLeft.y;
 }

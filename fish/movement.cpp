@@ -1,6 +1,6 @@
 // One movement tick: hold near the cursor, end a punch or blink, maybe start
-// one, or move along the arc. The state lives in MoveRight, MoveDown,
-// LastSwing and the timer's own period.
+// one, or move along the arc. The state lives in facingRight, driftingDown,
+// lastSwing and the timer's own period.
 #include <cmath>
 
 #include "fish/fish_window.h"
@@ -9,8 +9,8 @@ namespace kw {
 
 namespace {
 
-constexpr unsigned kStopPeriod = 500;
-constexpr unsigned kPunchPeriod = 200;
+constexpr unsigned kStoppedPeriod = 500;
+constexpr unsigned kPunchingPeriod = 200;
 constexpr int kHoldDistance = 50;
 constexpr int kStep = 3;
 
@@ -21,47 +21,56 @@ int swing(int left) {
     return static_cast<int>(std::fabs(std::trunc(s)));
 }
 
-void TForm1::Timer1Timer() {
+// A settings interval of 200 or 500 reads as punching or stopped: the period
+// is the only record of the phase.
+Phase FishWindow::phase() const {
+    switch (timer.interval()) {
+    case kPunchingPeriod: return Phase::Punching;
+    case kStoppedPeriod: return Phase::Stopped;
+    default: return Phase::Moving;
+    }
+}
+
+void FishWindow::tick() {
     const Point cursor = platform_.cursorPos();
     int left = left_;
     int top = top_;
 
-    // 1. hold while the cursor is near the window's top-left corner
+    // Hold while the cursor is near the window's top-left corner.
     if (cursor.x - kHoldDistance < left && left < cursor.x + kHoldDistance &&
         cursor.y - kHoldDistance < top && top < cursor.y + kHoldDistance)
         return;
 
-    // 2. end of a punch or blink
-    if (Timer1.interval() == kPunchPeriod) {
-        Timer1.setInterval(kStopPeriod);
-        setPose(MoveRight == 1 ? Pose::FishR : Pose::FishL);
+    // A punch or blink ends in the normal pose, still stopped.
+    if (phase() == Phase::Punching) {
+        timer.setInterval(kStoppedPeriod);
+        setPose(facingRight ? Pose::FacingRight : Pose::FacingLeft);
         return;
     }
 
-    // 3. maybe punch or blink; the draw is taken on every tick that gets here
-    if (Random3() == 1 && Timer1.interval() == kStopPeriod) {
-        Timer1.setInterval(kPunchPeriod);
-        setPose(MoveRight == 1 ? Pose::FishRS : Pose::FishLS);
+    // Maybe punch or blink; the draw is taken on every tick that gets here.
+    if (drawOneOfThree() == 1 && phase() == Phase::Stopped) {
+        timer.setInterval(kPunchingPeriod);
+        setPose(facingRight ? Pose::Punching : Pose::EyesClosed);
         return;
     }
 
-    // 4. move
-    // (the period is Intvl, or a stop after this tick at a re-aim: both are
-    // set at the same instant, so one assignment does)
+    // Move. At an arc end (no swing) re-aim at the cursor and, unless the fish
+    // never stops, stop after this tick's step.
     const int s = swing(left);
-    Timer1.setInterval(s == 0 && NotStop == 0 ? kStopPeriod : Intvl);
+    timer.setInterval(s == 0 && settings_.notStop == 0 ? kStoppedPeriod : settings_.interval);
     if (s == 0) {
-        MoveRight = cursor.x > left ? 1 : 0;
-        MoveDown = cursor.y > top ? 1 : 0;
+        facingRight = cursor.x > left;
+        driftingDown = cursor.y > top;
     }
-    top = top + (s - LastSwing) + (MoveDown == 0 ? -1 : 1);
-    LastSwing = s;
-    if (MoveRight == 0) {
-        setPose(Pose::FishL);
-        left -= kStep;
-    } else {
-        setPose(Pose::FishR);
+    top = top + (s - lastSwing) + (driftingDown ? 1 : -1);
+    lastSwing = s;
+    if (facingRight) {
+        setPose(Pose::FacingRight);
         left += kStep;
+    } else {
+        setPose(Pose::FacingLeft);
+        left -= kStep;
     }
     moveTo(left, top);
 }

@@ -18,29 +18,29 @@ Image decodeOrBlank(std::string_view bmp, int w, int h) {
 const Pictures& builtInPictures() {
     static const Pictures pictures{
         {{
-            decodeOrBlank(res::kFishL, 66, kFishHeight),
-            decodeOrBlank(res::kFishR, 66, kFishHeight),
-            decodeOrBlank(res::kFishLS, 66, kFishHeight),
-            decodeOrBlank(res::kFishRS, kFishWidth, kFishHeight),
+            decodeOrBlank(res::kFishLeft, 66, kFishHeight),
+            decodeOrBlank(res::kFishRight, 66, kFishHeight),
+            decodeOrBlank(res::kFishEyesClosed, 66, kFishHeight),
+            decodeOrBlank(res::kFishPunching, kFishWidth, kFishHeight),
         }},
-        decodeOrBlank(res::kZzz, 29, 11),
+        decodeOrBlank(res::kSleepMark, 29, 11),
     };
     return pictures;
 }
 
-Rect zzzRect(const Pictures& pictures) {
-    return {16, 16, std::min(pictures.zzz.width, kZzzMaxWidth),
-            std::min(pictures.zzz.height, kZzzMaxHeight)};
+Rect sleepMarkRect(const Pictures& pictures) {
+    return {16, 16, std::min(pictures.sleepMark.width, kSleepMarkMaxWidth),
+            std::min(pictures.sleepMark.height, kSleepMarkMaxHeight)};
 }
 
 std::vector<Image> buildFrames(const Pictures& pictures) {
-    const Rect mark = zzzRect(pictures);
+    const Rect mark = sleepMarkRect(pictures);
     std::vector<Image> frames;
     for (const Image& pose : pictures.poses) {
         Image frame(kFishWidth, kFishHeight);
         drawTransparent(frame, pose, 0, 0, kFishWidth, kFishHeight);
         frames.push_back(frame);
-        drawTransparent(frame, pictures.zzz, mark.x, mark.y, mark.w, mark.h);
+        drawTransparent(frame, pictures.sleepMark, mark.x, mark.y, mark.w, mark.h);
         frames.push_back(frame);
     }
     return frames;

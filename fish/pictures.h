@@ -13,28 +13,33 @@
 
 namespace kw {
 
-enum class Pose { FishL, FishR, FishLS, FishRS };
+enum class Pose {
+    FacingLeft,
+    FacingRight,
+    EyesClosed,  // facing left: the blink, and the sleeping face
+    Punching,    // facing right, the glove thrust forward: the widest pose
+};
 
-inline constexpr int kFishWidth = 79;   // the widest pose, FishRS
+inline constexpr int kFishWidth = 79;   // the widest pose, Punching
 inline constexpr int kFishHeight = 61;
-inline constexpr Rect kMoveFishRect{0, 0, kFishWidth, kFishHeight};
-// The mark's control: sized to its picture, at most 30 wide and 10 high.
-inline constexpr int kZzzMaxWidth = 30;
-inline constexpr int kZzzMaxHeight = 10;
+inline constexpr Rect kBodyRect{0, 0, kFishWidth, kFishHeight};
+// The sleep mark's place: sized to its picture, at most 30 wide and 10 high.
+inline constexpr int kSleepMarkMaxWidth = 30;
+inline constexpr int kSleepMarkMaxHeight = 10;
 
 struct Pictures {
     std::array<Image, 4> poses;  // indexed by Pose
-    Image zzz;
+    Image sleepMark;
 };
 
 // The pictures built into the program.
 const Pictures& builtInPictures();
 
-// The mark's control rectangle in the window.
-Rect zzzRect(const Pictures& pictures);
+// The sleep mark's rectangle in the window.
+Rect sleepMarkRect(const Pictures& pictures);
 
-inline int frameIndex(Pose pose, bool zzzShown) {
-    return static_cast<int>(pose) * 2 + (zzzShown ? 1 : 0);
+inline int frameIndex(Pose pose, bool sleepMarkShown) {
+    return static_cast<int>(pose) * 2 + (sleepMarkShown ? 1 : 0);
 }
 std::vector<Image> buildFrames(const Pictures& pictures);
 

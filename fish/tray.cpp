@@ -1,41 +1,28 @@
-// The notification-area icon: added at creation unless NoTaskTray is set,
-// removed at destruction, added again when the taskbar comes back.
+// The notification-area icon: what the user's input on it does, and its
+// return after the taskbar restarts.
 #include "fish/fish_window.h"
-#include "platform/events.h"
 
 namespace kw {
 
-void TForm1::AddTrayIcon() {
-    if (TrayIconShown) return;
-    TrayIconData = kw::TrayIconData{};
-    platform_.trayAdd(TrayIconData);
-    TrayIconShown = true;
-}
-
-void TForm1::DeleteTrayIcon() {
-    if (!TrayIconShown) return;
-    platform_.trayDelete(TrayIconData);
-    TrayIconShown = false;
-}
-
-void TForm1::WndProcTaskTray(int mouseMessage) {
-    switch (mouseMessage) {
-    case kWmLButtonDblClk:
+void FishWindow::trayInput(TrayInput input) {
+    switch (input) {
+    case TrayInput::DoubleClick:
         platform_.fishForeground();
+        // A settings window that is already open is neither raised nor reloaded.
         showSettings_();
-        break;
-    case kWmRButtonDown:
+        return;
+    case TrayInput::ContextRequest:
         platform_.fishForeground();
         platform_.popupMenu(platform_.cursorPos());
-        break;
-    default:
-        break;
+        return;
+    case TrayInput::Click:
+        return;
     }
 }
 
 // The shell forgets every icon when the taskbar restarts.
-void TForm1::TaskbarCreated() {
-    if (TrayIconShown) platform_.trayAdd(TrayIconData);
+void FishWindow::taskbarCreated() {
+    if (trayIconShown_) platform_.trayShow(std::string(kAppName));
 }
 
 }  // namespace kw

@@ -8,14 +8,12 @@
 
 namespace kw {
 
-// The mouse messages the notification-area icon reports (Windows numbering).
-inline constexpr int kWmLButtonDown = 513;
-inline constexpr int kWmLButtonUp = 514;
-inline constexpr int kWmLButtonDblClk = 515;
-inline constexpr int kWmRButtonDown = 516;
-inline constexpr int kWmRButtonUp = 517;
-// The icon's callback message, WM_USER + 100.
-inline constexpr unsigned kWmTaskTray = 0x0400 + 100;
+// What the user did on the notification-area icon.
+enum class TrayInput {
+    Click,           // a single left click: nothing happens
+    DoubleClick,     // opens the settings window
+    ContextRequest,  // the right button's press: opens the menu
+};
 
 class Events {
 public:
@@ -33,8 +31,7 @@ public:
 
     virtual void onMenu(MenuCommand command) = 0;
 
-    // A mouse message from the notification-area icon (kWm... above).
-    virtual void onTray(int mouseMessage) = 0;
+    virtual void onTray(TrayInput input) = 0;
     // The taskbar (tray host) came back: icons must be added again.
     virtual void onTaskbarCreated() = 0;
 

@@ -3,7 +3,7 @@
 // Two directions, two vocabularies:
 //  - `Platform` is what the program asks of a platform: verbs (move the window,
 //    show this frame, start the timer with this period, ask this question).
-//  - `Events` (app/events.h) is what a platform tells the program: plain values
+//  - `Events` (platform/events.h) is what a platform tells the program: plain values
 //    (a tick, a mouse press at a point, a menu command, a tray message).
 // No native type crosses this line, and nothing here includes an OS or Qt header.
 #pragma once
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "settings_file/file_store.h"
 #include "ui/forms.h"
 #include "ui/image.h"
 
@@ -23,39 +24,10 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-struct FileRead {
-    enum class Status { Ok, Missing, Unreadable };
-    Status status = Status::Missing;
-    std::string bytes;
-};
-
-// The settings file's storage: whole-file reads and atomic whole-file replaces.
-class FileStore {
-public:
-    virtual ~FileStore() = default;
-    // The file's bytes. A file that exists but cannot be read (a folder, no
-    // permission) is Unreadable, so that a write never replaces what it could
-    // not read.
-    virtual FileRead readFile(const std::string& path) = 0;
-    // Replaces the file atomically (temporary file in the same folder, flushed,
-    // renamed over the old one), creating missing folders. False when refused.
-    virtual bool replaceFile(const std::string& path, const std::string& bytes) = 0;
-    // The line ending of a new file on this platform.
-    virtual const char* newline() const = 0;
-};
-
 enum class GuardResult {
     Created,    // this copy now holds the guard
     LostRace,   // another copy created it between the probe and the create
     Failed,     // could not be created: run unguarded
-};
-
-// The notification-area icon record the program keeps between add and delete.
-struct TrayIconData {
-    unsigned uID = 1;
-    unsigned uFlags = 7;              // message, icon and tip are valid
-    unsigned uCallbackMessage = 1124; // WM_TASKTRAY
-    std::string szTip = "Kettlewing";
 };
 
 class Platform : public FileStore {
@@ -83,7 +55,7 @@ public:
     // ---- fish window ---------------------------------------------------------
     // Creates the fish window hidden: frameless, always on top, size of the
     // frames, caption, with its context menu. `frames` are every picture the
-    // window can show (see fish/frames.h); prepare their native bitmaps and
+    // window can show (see fish/pictures.h); prepare their native bitmaps and
     // shapes once, here.
     virtual void fishCreate(const std::string& caption, const std::vector<Image>& frames,
                             const MenuDesc& menu) = 0;
@@ -110,8 +82,10 @@ public:
     virtual void showError(const std::string& text, const std::string& caption) = 0;
 
     // ---- notification-area icon ---------------------------------------------
-    virtual void trayAdd(const TrayIconData& data) = 0;
-    virtual void trayDelete(const TrayIconData& data) = 0;
+    // Shows the icon with this tip; showing it again (the taskbar came back)
+    // docks it anew.
+    virtual void trayShow(const std::string& tip) = 0;
+    virtual void trayHide() = 0;
 
     // ---- settings window -----------------------------------------------------
     virtual void settingsCreate(const FormDesc& form) = 0;  // hidden

@@ -42,7 +42,7 @@ PALETTE = {
 W, H = 66, 61        # size of the standing poses
 PUNCH_W = 79         # the punch is wider: the thrust glove sticks out
 
-# Facing left, eyes open, gloves up (66 x 61).  FishR is its mirror.
+# Facing left, eyes open, gloves up (66 x 61).  Facing right is its mirror.
 FISH_L = """
 ..................................................................
 .......................................KKKKKKKKK..................
@@ -246,8 +246,8 @@ def poses():
     fish_r = mirrored(fish_l)
     fish_ls = patched(fish_l, EYES_CLOSED)
     fish_rs = patched([r + '.' * (PUNCH_W - W) for r in fish_r], PUNCH)
-    return {'FishL': fish_l, 'FishR': fish_r, 'FishLS': fish_ls,
-            'FishRS': fish_rs, 'Zzz': grid(ZZZ)}
+    return {'fish-left': fish_l, 'fish-right': fish_r, 'fish-eyes-closed': fish_ls,
+            'fish-punching': fish_rs, 'sleep-mark': grid(ZZZ)}
 
 
 def to_rgba(rows):

@@ -6,11 +6,11 @@
 
 namespace kw::res {
 
-extern const std::string_view kFishL;
-extern const std::string_view kFishR;
-extern const std::string_view kFishLS;
-extern const std::string_view kFishRS;
-extern const std::string_view kZzz;
+extern const std::string_view kFishLeft;
+extern const std::string_view kFishRight;
+extern const std::string_view kFishEyesClosed;
+extern const std::string_view kFishPunching;
+extern const std::string_view kSleepMark;
 
 // The application icon as PNG, at 16, 32, 48, 64, 128 and 256 pixels.
 extern const std::string_view kIconPng[6];

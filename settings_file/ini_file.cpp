@@ -47,20 +47,27 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
     return static_cast<std::int32_t>(bits);
 }
 
-std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t def) {
-    const FileRead file = store_.readFile(path_);
-    if (file.status != FileRead::Status::Ok) return def;
-    const auto text = ini::getValue(file.bytes, section, key);
-    if (!text) return def;
-    return parseInteger(*text).value_or(def);
+std::int32_t readInteger(std::string_view text, std::string_view section, std::string_view key,
+                         std::int32_t def) {
+    const auto value = ini::getValue(text, section, key);
+    if (!value) return def;
+    return parseInteger(*value).value_or(def);
 }
 
-void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+std::int32_t IniFile::readInteger(std::string_view section, std::string_view key,
+                                  std::int32_t def) const {
+    const FileRead file = store_.readFile(path_);
+    if (file.status != FileRead::Status::Ok) return def;
+    return kw::readInteger(file.bytes, section, key, def);
+}
+
+void IniFile::writeIntegers(std::initializer_list<IniInteger> values) const {
     const FileRead file = store_.readFile(path_);
     if (file.status == FileRead::Status::Unreadable) throw IniWriteError(path_);
-    const std::string next =
-        ini::setValue(file.bytes, section, key, std::to_string(value), store_.newline());
-    if (!store_.replaceFile(path_, next)) throw IniWriteError(path_);
+    std::string text = file.bytes;
+    for (const IniInteger& v : values)
+        text = ini::setValue(text, v.section, v.key, std::to_string(v.value), store_.newline());
+    if (!store_.replaceFile(path_, text)) throw IniWriteError(path_);
 }
 
 }  // namespace kw

@@ -1,14 +1,15 @@
-// The settings-file object: bound to one path, created for one burst of reads
-// or writes. Every read reads the file; every write goes to disk at once.
+// Integers in an INI file: bound to one path. Every read reads the file; a
+// write of several values reads it once and replaces it once.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "settings_file/file_store.h"
 
 namespace kw {
 
@@ -23,13 +24,28 @@ public:
 // Leading blanks are skipped. Nullopt when the text is not a 32-bit integer.
 std::optional<std::int32_t> parseInteger(std::string_view text);
 
+// The integer of `key` in `section` of an INI text, or `def` when the key is
+// missing or its value is not an integer.
+std::int32_t readInteger(std::string_view text, std::string_view section, std::string_view key,
+                         std::int32_t def);
+
+struct IniInteger {
+    std::string_view section;
+    std::string_view key;
+    std::int32_t value;
+};
+
 class IniFile {
 public:
     IniFile(FileStore& store, std::string path) : store_(store), path_(std::move(path)) {}
 
-    std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t def);
-    // Throws IniWriteError when the file cannot be read or written.
-    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+    // `def` also when the file is missing or unreadable.
+    std::int32_t readInteger(std::string_view section, std::string_view key,
+                             std::int32_t def) const;
+    // Sets every value, in order, as decimal text, and replaces the file once:
+    // all or nothing. Throws IniWriteError when the file cannot be read or
+    // replaced; it is then left as it was.
+    void writeIntegers(std::initializer_list<IniInteger> values) const;
 
 private:
     FileStore& store_;

@@ -1,7 +1,5 @@
 #include "settings_window/settings_window.h"
 
-#include "settings_file/ini_file.h"
-
 namespace kw {
 
 namespace {
@@ -10,98 +8,92 @@ CheckBox::Show showCheck(Platform& p, ControlId id) {
     return [&p, id](bool on) { p.settingsSetChecked(id, on); };
 }
 
-}  // namespace
-
-TForm2::TForm2(Platform& platform, TForm1& form1)
-    : ChkNoTaskTray(showCheck(platform, ControlId::ChkNoTaskTray), [this] { ChkNoTaskTrayClick(); }),
-      ChkDoubleExe(showCheck(platform, ControlId::ChkDoubleExe), [this] { ChkDoubleExeClick(); }),
-      ChkDblClickDead(showCheck(platform, ControlId::ChkDblClickDead),
-                      [this] { ChkDblClickDeadClick(); }),
-      ChkNotStop(showCheck(platform, ControlId::ChkNotStop), [this] { ChkNotStopClick(); }),
-      TBarFishSpeed(kSettingsForm.trackBar.min, kSettingsForm.trackBar.max, kSettingsForm.trackBar.min,
-                    [&platform](int pos) { platform.settingsSetTrackPos(ControlId::TBarFishSpeed, pos); },
-                    [this] { TBarFishSpeedChange(); }),
-      platform_(platform),
-      form1_(form1) {}
-
-void TForm2::FormCreate() {
-    platform_.settingsCreate(kSettingsForm);
-    {
-        IniFile ini(platform_, platform_.settingsPath());
-        NoTaskTray = low16(ini.ReadInteger("Unit", "NoTaskTray", 0));
-        // The start-up's default: the box shows the guard that is in force.
-        DoubleExe = low16(ini.ReadInteger("Unit", "DoubleExe", 0));
-        form1_.DblClickDead = low16(ini.ReadInteger("Fish", "DblClickDead", 0));
-        form1_.NotStop = low16(ini.ReadInteger("Fish", "NotStop", 0));
-        form1_.Intvl = low16(ini.ReadInteger("Fish", "Intvl", 25));
-    }
-    if (NoTaskTray == 1) ChkNoTaskTray.setChecked(true);
-    if (DoubleExe == 0) ChkDoubleExe.setChecked(true);
-    if (form1_.DblClickDead == 1) ChkDblClickDead.setChecked(true);
-    if (form1_.NotStop == 1) ChkNotStop.setChecked(true);
-    TBarFishSpeed.setPosition(form1_.Intvl);
+// A box's handler stores 1 or 0 into its setting whenever its state changes,
+// also when the program checks it; an unchecked box leaves any other value
+// (a 2 from the file) as it was until the user clicks it.
+CheckBox::Handler store(std::uint16_t& value, const CheckBox& box, bool checkedMeans) {
+    return [&value, &box, checkedMeans] { value = box.checked() == checkedMeans ? 1 : 0; };
 }
 
-void TForm2::Show() {
+}  // namespace
+
+SettingsWindow::SettingsWindow(Platform& platform, Settings& settings)
+    : platform_(platform),
+      settings_(settings),
+      noTrayIcon_(showCheck(platform, ControlId::NoTrayIconBox),
+                  store(settings.noTaskTray, noTrayIcon_, true)),
+      // The box keeps later copies out; the setting lets several run.
+      singleCopy_(showCheck(platform, ControlId::SingleCopyBox),
+                  store(settings.doubleExe, singleCopy_, false)),
+      quickQuit_(showCheck(platform, ControlId::QuickQuitBox),
+                 store(settings.dblClickDead, quickQuit_, true)),
+      neverStop_(showCheck(platform, ControlId::NeverStopBox),
+                 store(settings.notStop, neverStop_, true)),
+      speedBar_(kFastestInterval, kSlowestInterval, kFastestInterval,
+                [&platform](int pos) { platform.settingsSetTrackPos(ControlId::SpeedBar, pos); },
+                [this] { settings_.interval = static_cast<std::uint16_t>(speedBar_.position()); }) {}
+
+void SettingsWindow::create() {
+    platform_.settingsCreate(kSettingsForm);
+    const Settings loaded = settings_;
+    if (isOn(loaded.noTaskTray)) noTrayIcon_.setChecked(true);
+    if (loaded.doubleExe == 0) singleCopy_.setChecked(true);
+    if (isOn(loaded.dblClickDead)) quickQuit_.setChecked(true);
+    if (isOn(loaded.notStop)) neverStop_.setChecked(true);
+    // The bar starts at its fastest end: a period outside its range is shown
+    // at the nearest end, and one faster than it stays in force until the
+    // bar is moved.
+    speedBar_.setPosition(loaded.interval);
+}
+
+void SettingsWindow::show() {
     if (visible_) return;
     visible_ = true;
     platform_.settingsShow();
 }
 
-void TForm2::Hide() {
+void SettingsWindow::hide() {
     if (!visible_) return;
     visible_ = false;
     platform_.settingsHide();
 }
 
-void TForm2::ChkNoTaskTrayClick() { NoTaskTray = ChkNoTaskTray.checked() ? 1 : 0; }
-// The box forbids several copies, the setting allows them.
-void TForm2::ChkDoubleExeClick() { DoubleExe = ChkDoubleExe.checked() ? 0 : 1; }
-void TForm2::ChkDblClickDeadClick() { form1_.DblClickDead = ChkDblClickDead.checked() ? 1 : 0; }
-void TForm2::ChkNotStopClick() { form1_.NotStop = ChkNotStop.checked() ? 1 : 0; }
-void TForm2::TBarFishSpeedChange() { form1_.Intvl = low16(TBarFishSpeed.position()); }
+void SettingsWindow::save() { settings_.save(platform_, platform_.settingsPath()); }
 
-void TForm2::save() {
-    IniFile ini(platform_, platform_.settingsPath());
-    ini.WriteInteger("Unit", "NoTaskTray", NoTaskTray);
-    ini.WriteInteger("Unit", "DoubleExe", DoubleExe);
-    ini.WriteInteger("Fish", "DblClickDead", form1_.DblClickDead);
-    ini.WriteInteger("Fish", "NotStop", form1_.NotStop);
-    ini.WriteInteger("Fish", "Intvl", form1_.Intvl);
-}
-
-void TForm2::OKClick() {
-    save();
-    Hide();
-}
-
-void TForm2::ApplyClick() { save(); }
-void TForm2::CancelClick() { Hide(); }
-
-CheckBox* TForm2::checkBox(ControlId id) {
+template <typename Self>
+auto* SettingsWindow::checkBox(Self& self, ControlId id) {
     switch (id) {
-    case ControlId::ChkNoTaskTray: return &ChkNoTaskTray;
-    case ControlId::ChkDoubleExe: return &ChkDoubleExe;
-    case ControlId::ChkDblClickDead: return &ChkDblClickDead;
-    case ControlId::ChkNotStop: return &ChkNotStop;
-    default: return nullptr;
+    case ControlId::NoTrayIconBox: return &self.noTrayIcon_;
+    case ControlId::SingleCopyBox: return &self.singleCopy_;
+    case ControlId::QuickQuitBox: return &self.quickQuit_;
+    case ControlId::NeverStopBox: return &self.neverStop_;
+    default: return decltype(&self.noTrayIcon_){nullptr};
     }
 }
 
-void TForm2::userChecked(ControlId id, bool checked) {
-    if (CheckBox* box = checkBox(id)) box->userChecked(checked);
+bool SettingsWindow::checked(ControlId id) const {
+    const auto* box = checkBox(*this, id);
+    return box && box->checked();
 }
 
-void TForm2::userTrackPos(ControlId id, int pos) {
-    if (id == ControlId::TBarFishSpeed) TBarFishSpeed.userPosition(pos);
+void SettingsWindow::userChecked(ControlId id, bool checked) {
+    if (auto* box = checkBox(*this, id)) box->userChecked(checked);
 }
 
-void TForm2::buttonClicked(ControlId id) {
+void SettingsWindow::userMovedBar(ControlId id, int pos) {
+    if (id == ControlId::SpeedBar) speedBar_.userPosition(pos);
+}
+
+// OK saves, then closes; a refused save leaves the window open.
+void SettingsWindow::buttonClicked(ControlId id) {
     switch (id) {
-    case ControlId::OK: OKClick(); break;
-    case ControlId::Apply: ApplyClick(); break;
-    case ControlId::Cancel: CancelClick(); break;
-    default: break;
+    case ControlId::Ok:
+        save();
+        hide();
+        return;
+    case ControlId::Apply: save(); return;
+    case ControlId::Cancel: hide(); return;
+    default: return;
     }
 }
 

@@ -3,55 +3,46 @@
 // start. OK and Apply save all five; Cancel and the close box only hide it.
 #pragma once
 
-#include <cstdint>
-
-#include "fish/fish_window.h"
 #include "platform/platform.h"
+#include "settings_file/settings.h"
 #include "ui/controls.h"
 
 namespace kw {
 
-class TForm2 {
+class SettingsWindow {
 public:
-    TForm2(Platform& platform, TForm1& form1);
+    // Edits `settings`, the program's live settings, in place.
+    SettingsWindow(Platform& platform, Settings& settings);
 
-    void FormCreate();  // creates the window hidden and loads it, once
-    void Show();        // a visible window stays as it is
-    void Hide();
-
-    void ChkNoTaskTrayClick();
-    void ChkDoubleExeClick();
-    void ChkDblClickDeadClick();
-    void ChkNotStopClick();
-    void TBarFishSpeedChange();
-    void OKClick();
-    void ApplyClick();
-    void CancelClick();
+    // Creates the window hidden and fills in its controls, once: reopening it
+    // shows the controls as they were left, not the file.
+    void create();
+    void show();  // a visible window stays as it is
+    void hide();
+    bool visible() const { return visible_; }
 
     // The user changed a control (the platform already shows the change).
     void userChecked(ControlId id, bool checked);
-    void userTrackPos(ControlId id, int pos);
+    void userMovedBar(ControlId id, int pos);
     void buttonClicked(ControlId id);
+    void closeBoxClicked() { hide(); }
 
-    bool visible() const { return visible_; }
-
-    // ---- fields, in the program's order ----------------------------------
-    std::uint16_t NoTaskTray = 0;
-    std::uint16_t DoubleExe = 0;
-
-    // ---- components ------------------------------------------------------
-    CheckBox ChkNoTaskTray;
-    CheckBox ChkDoubleExe;
-    CheckBox ChkDblClickDead;
-    CheckBox ChkNotStop;
-    TrackBar TBarFishSpeed;
+    bool checked(ControlId box) const;
+    int speedBarPosition() const { return speedBar_.position(); }
 
 private:
-    CheckBox* checkBox(ControlId id);
+    // The check box of `id`, or null for another control.
+    template <typename Self>
+    static auto* checkBox(Self& self, ControlId id);
     void save();
 
     Platform& platform_;
-    TForm1& form1_;
+    Settings& settings_;
+    CheckBox noTrayIcon_;
+    CheckBox singleCopy_;
+    CheckBox quickQuit_;
+    CheckBox neverStop_;
+    TrackBar speedBar_;
     bool visible_ = false;
 };
 

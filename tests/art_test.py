@@ -14,8 +14,8 @@ import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..'))
 NAVY = (0, 0, 128)
-POSES = {'FishL': (66, 61), 'FishR': (66, 61), 'FishLS': (66, 61),
-         'FishRS': (79, 61), 'Zzz': (29, 11)}
+POSES = {'fish-left': (66, 61), 'fish-right': (66, 61), 'fish-eyes-closed': (66, 61),
+         'fish-punching': (79, 61), 'sleep-mark': (29, 11)}
 PNG_SIZES = (16, 32, 48, 64, 128, 256)
 
 
@@ -138,7 +138,7 @@ class Bitmaps(unittest.TestCase):
 
     def test_fish_outline_is_dark(self):
         # every drawn pixel touching the transparent background is dark
-        for name in ('FishL', 'FishLS'):
+        for name in ('fish-left', 'fish-eyes-closed'):
             rows = self.bmp[name]
             h, w = len(rows), len(rows[0])
             for y in range(h):
@@ -152,16 +152,16 @@ class Bitmaps(unittest.TestCase):
                         self.assertLess(sum(rows[y][x]), 200, (name, x, y))
 
     def test_right_is_mirror_of_left(self):
-        self.assertEqual(self.bmp['FishR'], [r[::-1] for r in self.bmp['FishL']])
+        self.assertEqual(self.bmp['fish-right'], [r[::-1] for r in self.bmp['fish-left']])
 
     def test_poses_share_the_body(self):
-        left, right = self.bmp['FishL'], self.bmp['FishR']
-        blink, punch = self.bmp['FishLS'], self.bmp['FishRS']
+        left, right = self.bmp['fish-left'], self.bmp['fish-right']
+        blink, punch = self.bmp['fish-eyes-closed'], self.bmp['fish-punching']
         # the blink changes only the eye, in the upper front of the body
         diff = {(x, y) for y in range(61) for x in range(66) if blink[y][x] != left[y][x]}
         self.assertTrue(diff, 'blink equals the open eyes')
         self.assertTrue(all(10 <= x <= 40 and 10 <= y <= 36 for x, y in diff), diff)
-        # the punch differs from FishR only around the front glove and arm:
+        # the punch differs from fish-right only around the front glove and arm:
         # the back of the fish (columns 0..37) and the rows above it are equal
         for y in range(61):
             lim = 38 if y >= 36 else 66
@@ -177,7 +177,7 @@ class Bitmaps(unittest.TestCase):
         self.assertEqual(extent(punch)[0], extent(left)[0])
 
     def test_zzz_bottom_row_empty(self):
-        self.assertTrue(all(px == NAVY for px in self.bmp['Zzz'][10]))
+        self.assertTrue(all(px == NAVY for px in self.bmp['sleep-mark'][10]))
 
 
 class Icons(unittest.TestCase):

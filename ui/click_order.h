@@ -1,6 +1,6 @@
 // The order in which a picture control gets its mouse events:
-//  - a click on the first release, when the release is over the control that
-//    got the press;
+//  - the control that takes a left press keeps the mouse until the release;
+//    a release inside that control's own rectangle is its click;
 //  - a double-click on the second press, and no click on the second release;
 //  - no click from a release that ends a drag, nor from one a modal box
 //    swallowed: nothing pending outlives a double-click or a cancel.
@@ -20,10 +20,13 @@ public:
         return isDouble;
     }
 
-    // A left release over `target` (or over nothing). True when it is a click
-    // on `target`.
-    bool release(Target target) {
-        const bool click = pending_ && pressed_ == target;
+    // The control that took the last left press.
+    Target pressed() const { return pressed_; }
+
+    // The left release; `insidePressed`: it lies within the pressed control's
+    // rectangle. True when it is a click on that control.
+    bool release(bool insidePressed) {
+        const bool click = pending_ && insidePressed;
         pending_ = false;
         return click;
     }

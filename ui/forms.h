@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "settings_file/settings.h"
+
 namespace kw {
 
 struct Rect {
@@ -18,15 +20,15 @@ struct Rect {
 };
 
 enum class ControlId {
-    ChkNoTaskTray,
-    ChkDoubleExe,
-    ChkDblClickDead,
-    ChkNotStop,
-    Label1,
-    Label2,
-    TBarFishSpeed,
-    Label3,
-    OK,
+    NoTrayIconBox,     // no notification-area icon (from the next start)
+    SingleCopyBox,     // keep later copies out (from the next start)
+    QuickQuitBox,      // a double-click on the fish quits without asking
+    NeverStopBox,      // the fish never stops, punches or blinks
+    SpeedCaption,
+    FasterCaption,
+    SpeedBar,          // the movement period in ms: left is faster
+    SlowerCaption,
+    Ok,
     Cancel,
     Apply,
 };
@@ -35,7 +37,6 @@ enum class ControlKind { CheckBox, Label, TrackBar, Button };
 
 struct ControlDesc {
     ControlId id;
-    std::string_view name;
     ControlKind kind;
     Rect rect;              // within the client area
     std::string_view text;  // UTF-8
@@ -64,11 +65,10 @@ struct FormDesc {
     std::array<ControlDesc, 11> controls;
 };
 
-enum class MenuCommand { S1, C1, Exit1 };
+enum class MenuCommand { ToggleSleep, OpenSettings, Quit };
 
 struct MenuItemDesc {
     MenuCommand command;
-    std::string_view name;
     std::string_view text;  // UTF-8, '&' marks the access key
 };
 
@@ -90,30 +90,30 @@ inline constexpr FormDesc kSettingsForm{
     240,
     185,
     {"ＭＳ Ｐゴシック", "IPAPGothic", 12, kShiftJisCharset},
-    {10, 40, 5},
+    {kFastestInterval, kSlowestInterval, 5},
     {{
-        {ControlId::ChkNoTaskTray, "ChkNoTaskTray", ControlKind::CheckBox, {8, 0, 225, 25},
+        {ControlId::NoTrayIconBox, ControlKind::CheckBox, {8, 0, 225, 25},
          "タスクトレイに入れない（次回から有効）", 7},
-        {ControlId::ChkDoubleExe, "ChkDoubleExe", ControlKind::CheckBox, {8, 24, 201, 25},
+        {ControlId::SingleCopyBox, ControlKind::CheckBox, {8, 24, 201, 25},
          "多重起動しない（次回から有効）", 6},
-        {ControlId::ChkDblClickDead, "ChkDblClickDead", ControlKind::CheckBox, {8, 48, 193, 25},
+        {ControlId::QuickQuitBox, ControlKind::CheckBox, {8, 48, 193, 25},
          "魚をダブルクリックで即終了", 0},
-        {ControlId::ChkNotStop, "ChkNotStop", ControlKind::CheckBox, {8, 72, 209, 25},
+        {ControlId::NeverStopBox, ControlKind::CheckBox, {8, 72, 209, 25},
          "止まらない（パンチ・まばたきしない）", 2},
-        {ControlId::Label1, "Label1", ControlKind::Label, {8, 104, 65, 12}, "魚のスピード", -1},
-        {ControlId::Label2, "Label2", ControlKind::Label, {8, 128, 19, 12}, "速く", -1},
-        {ControlId::TBarFishSpeed, "TBarFishSpeed", ControlKind::TrackBar, {32, 120, 169, 25}, "", 1},
-        {ControlId::Label3, "Label3", ControlKind::Label, {208, 128, 19, 12}, "遅く", -1},
-        {ControlId::OK, "OK", ControlKind::Button, {8, 152, 65, 25}, "OK", 3},
-        {ControlId::Cancel, "Cancel", ControlKind::Button, {88, 152, 65, 25}, "キャンセル", 4},
-        {ControlId::Apply, "Apply", ControlKind::Button, {168, 152, 65, 25}, "適用", 5},
+        {ControlId::SpeedCaption, ControlKind::Label, {8, 104, 65, 12}, "魚のスピード", -1},
+        {ControlId::FasterCaption, ControlKind::Label, {8, 128, 19, 12}, "速く", -1},
+        {ControlId::SpeedBar, ControlKind::TrackBar, {32, 120, 169, 25}, "", 1},
+        {ControlId::SlowerCaption, ControlKind::Label, {208, 128, 19, 12}, "遅く", -1},
+        {ControlId::Ok, ControlKind::Button, {8, 152, 65, 25}, "OK", 3},
+        {ControlId::Cancel, ControlKind::Button, {88, 152, 65, 25}, "キャンセル", 4},
+        {ControlId::Apply, ControlKind::Button, {168, 152, 65, 25}, "適用", 5},
     }},
 };
 
 inline constexpr MenuDesc kFishMenu{{{
-    {MenuCommand::S1, "S1", "眠る<->起きる(&S)"},
-    {MenuCommand::C1, "C1", "設定(&C)"},
-    {MenuCommand::Exit1, "Exit1", "終了(&X)"},
+    {MenuCommand::ToggleSleep, "眠る<->起きる(&S)"},
+    {MenuCommand::OpenSettings, "設定(&C)"},
+    {MenuCommand::Quit, "終了(&X)"},
 }}};
 
 inline constexpr QuestionDesc kQuitQuestion{
@@ -123,6 +123,8 @@ inline constexpr QuestionDesc kQuitQuestion{
     "いいえ(&N)",
 };
 
+// The application's name: the fish window's caption and the tray icon's tip.
+inline constexpr std::string_view kAppName = "Kettlewing";
 // The application title: the caption of error boxes and of the taskbar button.
 inline constexpr std::string_view kAppTitle = "Pompitt";
 

@@ -129,13 +129,13 @@ void QtPlatform::showError(const std::string& text, const std::string& caption) 
 
 // ---- tray -----------------------------------------------------------------------
 
-void QtPlatform::trayAdd(const TrayIconData& data) {
+void QtPlatform::trayShow(const std::string& tip) {
     if (!tray_) tray_ = std::make_unique<Tray>(*events_, *menu_);
-    tray_->add(data);
+    tray_->show(tip);
 }
 
-void QtPlatform::trayDelete(const TrayIconData&) {
-    if (tray_) tray_->remove();
+void QtPlatform::trayHide() {
+    if (tray_) tray_->hide();
 }
 
 // ---- settings window ------------------------------------------------------------

@@ -56,8 +56,8 @@ public:
     bool ask(const QuestionDesc& question) override;
     void showError(const std::string& text, const std::string& caption) override;
 
-    void trayAdd(const TrayIconData& data) override;
-    void trayDelete(const TrayIconData& data) override;
+    void trayShow(const std::string& tip) override;
+    void trayHide() override;
 
     void settingsCreate(const FormDesc& form) override;
     void settingsShow() override;

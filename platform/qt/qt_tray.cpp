@@ -35,14 +35,14 @@ Tray::Tray(Events& events, QMenu& menu) : events_(events) {
             [this](QSystemTrayIcon::ActivationReason reason) { onActivated(reason); });
 }
 
-void Tray::add(const TrayIconData& data) {
-    icon_.setToolTip(text(data.szTip));
+void Tray::show(const std::string& tip) {
+    icon_.setToolTip(text(tip));
     // hide() first: adding again (the tray host came back) must dock anew.
     icon_.hide();
     icon_.show();
 }
 
-void Tray::remove() { icon_.hide(); }
+void Tray::hide() { icon_.hide(); }
 
 void Tray::onActivated(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
@@ -52,18 +52,18 @@ void Tray::onActivated(QSystemTrayIcon::ActivationReason reason) {
         if (lastTrigger_.isValid() &&
             lastTrigger_.elapsed() <= QApplication::doubleClickInterval()) {
             lastTrigger_.invalidate();
-            events_.onTray(kWmLButtonDblClk);
+            events_.onTray(TrayInput::DoubleClick);
             return;
         }
         lastTrigger_.start();
-        events_.onTray(kWmLButtonDown);
+        events_.onTray(TrayInput::Click);
         return;
     case QSystemTrayIcon::DoubleClick:  // XEmbed only
         lastTrigger_.invalidate();
-        events_.onTray(kWmLButtonDblClk);
+        events_.onTray(TrayInput::DoubleClick);
         return;
     case QSystemTrayIcon::Context:  // XEmbed only, on the right press
-        events_.onTray(kWmRButtonDown);
+        events_.onTray(TrayInput::ContextRequest);
         return;
     default:
         return;

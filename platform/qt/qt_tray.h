@@ -1,6 +1,6 @@
 // The notification-area icon. Qt speaks XEmbed to a tray host such as tint2,
 // or StatusNotifier over D-Bus when a watcher runs; the two report different
-// signals, translated here into the Windows mouse messages the core expects.
+// signals, translated here into the program's own tray input.
 // When the XEmbed tray host restarts, Qt's xcb plugin sees the new owner of
 // _NET_SYSTEM_TRAY_S<n> and docks the icon again by itself (checked with
 // tint2 killed and restarted), so onTaskbarCreated is never needed here.
@@ -20,8 +20,8 @@ class Tray final : public QObject {
 public:
     Tray(Events& events, QMenu& menu);
 
-    void add(const TrayIconData& data);
-    void remove();
+    void show(const std::string& tip);
+    void hide();
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);

@@ -129,9 +129,9 @@ LRESULT Win32Platform::fishMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_QUERYENDSESSION: return OnQueryEndSession();
     case WM_ENDSESSION: OnEndSession(wp); return 0;
     case WM_CLOSE: OnCloseRequest(); return 0;
-    case kWmTaskTray: return OnTrayMessage(lp);
     default: break;
     }
+    if (msg == trayCallbackMessage()) return OnTrayMessage(lp);
     if (msg == taskbarCreated_ && msg != 0) {
         events_->onTaskbarCreated();
         return 0;

@@ -45,8 +45,8 @@ public:
     void timerStop() override;
     bool ask(const QuestionDesc& question) override;
     void showError(const std::string& text, const std::string& caption) override;
-    void trayAdd(const TrayIconData& data) override;
-    void trayDelete(const TrayIconData& data) override;
+    void trayShow(const std::string& tip) override;
+    void trayHide() override;
     void settingsCreate(const FormDesc& form) override;
     void settingsShow() override;
     void settingsHide() override;
@@ -69,6 +69,8 @@ private:
     void OnFishContextMenu(HWND hwnd, LPARAM lp);
     void OnFishPosChanged(const WINDOWPOS* pos);
     void OnFishTimer();
+    // The icon's callback message, or 0 for any other message.
+    static UINT trayCallbackMessage();
     LRESULT OnTrayMessage(LPARAM lp);
     LRESULT OnQueryEndSession();
     void OnEndSession(WPARAM ending);

@@ -101,7 +101,7 @@ void Win32Platform::settingsCreate(const FormDesc& form) {
         return ka < kb;
     });
     for (const ControlDesc* c : order) {
-        const ControlClass cls = controlClass(c->kind, c->id == ControlId::OK);
+        const ControlClass cls = controlClass(c->kind, c->id == ControlId::Ok);
         const DWORD style = WS_CHILD | WS_VISIBLE | cls.style | (c->tabOrder >= 0 ? WS_TABSTOP : 0);
         HWND h = CreateWindowExW(0, cls.name, wide(c->text).c_str(), style, c->rect.x, c->rect.y, c->rect.w,
                                  c->rect.h, settings_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlNumber(c->id))),
@@ -155,7 +155,7 @@ LRESULT Win32Platform::settingsMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
     case WM_HSCROLL: OnSettingsHScroll(reinterpret_cast<HWND>(lp)); return 0;
     case WM_CLOSE: OnSettingsClose(); return 0;
     // Enter presses OK (IsDialogMessage asks the window for its default button).
-    case DM_GETDEFID: return MAKELRESULT(controlNumber(ControlId::OK), DC_HASDEFID);
+    case DM_GETDEFID: return MAKELRESULT(controlNumber(ControlId::Ok), DC_HASDEFID);
     default: return DefWindowProcW(hwnd, msg, wp, lp);
     }
 }
@@ -174,11 +174,11 @@ void Win32Platform::OnSettingsCommand(WPARAM wp) {
 }
 
 void Win32Platform::OnSettingsHScroll(HWND h) {
-    if (!h || GetDlgCtrlID(h) != controlNumber(ControlId::TBarFishSpeed)) return;
+    if (!h || GetDlgCtrlID(h) != controlNumber(ControlId::SpeedBar)) return;
     const int pos = static_cast<int>(SendMessageW(h, TBM_GETPOS, 0, 0));
     if (pos == trackPos_) return;
     trackPos_ = pos;
-    events_->onSettingsTrackPos(ControlId::TBarFishSpeed, pos);
+    events_->onSettingsTrackPos(ControlId::SpeedBar, pos);
 }
 
 void Win32Platform::OnSettingsClose() { events_->onSettingsCloseBox(); }

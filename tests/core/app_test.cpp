@@ -23,8 +23,8 @@ TEST(StartUp, GuardDecisions) {
         std::vector<std::string> log;
     };
     const std::vector<std::string> fullRun = {
-        "guardProbe", "guardCreate", "noTaskbarButton", "fishCreate", "trayAdd",
-        "settingsCreate", "fishShow", "runLoop", "guardRelease", "trayDelete"};
+        "guardProbe", "guardCreate", "noTaskbarButton", "fishCreate", "trayShow",
+        "settingsCreate", "fishShow", "runLoop", "guardRelease", "trayHide"};
     const Case cases[] = {
         {"no file: guarded single copy", "", false, GuardResult::Created, fullRun},
         {"another copy holds the guard", "", true, GuardResult::Created, {"guardProbe"}},
@@ -33,12 +33,12 @@ TEST(StartUp, GuardDecisions) {
         {"another copy won the race", "", false, GuardResult::LostRace,
          {"guardProbe", "guardCreate"}},
         {"several copies allowed: no guard", "[Unit]\nDoubleExe=1\n", false, GuardResult::Created,
-         {"guardProbe", "noTaskbarButton", "fishCreate", "trayAdd", "settingsCreate", "fishShow",
-          "runLoop", "trayDelete"}},
+         {"guardProbe", "noTaskbarButton", "fishCreate", "trayShow", "settingsCreate", "fishShow",
+          "runLoop", "trayHide"}},
         {"65536 counts as 0", "[Unit]\nDoubleExe=65536\n", false, GuardResult::Created, fullRun},
         {"guard could not be made: runs unguarded", "", false, GuardResult::Failed,
-         {"guardProbe", "guardCreate", "noTaskbarButton", "fishCreate", "trayAdd", "settingsCreate",
-          "fishShow", "runLoop", "trayDelete"}},
+         {"guardProbe", "guardCreate", "noTaskbarButton", "fishCreate", "trayShow", "settingsCreate",
+          "fishShow", "runLoop", "trayHide"}},
         {"NoTaskTray: a taskbar button, no icon", "[Unit]\nNoTaskTray=1\n", false,
          GuardResult::Created,
          {"guardProbe", "guardCreate", "taskbarButton", "fishCreate", "settingsCreate", "fishShow",
@@ -62,9 +62,9 @@ TEST(StartUp, TitleAndFirstPicture) {
     app.start();
     EXPECT_EQ(p.title, "Pompitt");
     EXPECT_EQ(p.window, (Point{0, 0}));
-    EXPECT_EQ(p.frame, frameIndex(Pose::FishL, false));
-    EXPECT_EQ(app.Form1.MoveRight, 1);
-    EXPECT_EQ(app.Form1.MoveDown, 1);
+    EXPECT_EQ(p.frame, frameIndex(Pose::FacingLeft, false));
+    EXPECT_EQ(app.fish().facingRight, true);
+    EXPECT_EQ(app.fish().driftingDown, true);
     EXPECT_TRUE(p.timerRunning);
     EXPECT_EQ(p.timerPeriod, 1000u);
     ASSERT_EQ(p.frames.size(), 8u);
@@ -78,7 +78,7 @@ TEST(StartUp, SettingsWindowReadsAfterTheFishAndWins) {
     p.files[p.path] = "[Fish]\nIntvl=50\n";
     App app(p);
     app.start();
-    EXPECT_EQ(app.Form1.Intvl, 40);  // the bar clamped it and copied it back
+    EXPECT_EQ(app.settings().interval, 40);  // the bar clamped it and copied it back
 }
 
 TEST(Errors, AnErrorInAHandlerIsShownAndTheProgramCarriesOn) {
@@ -99,7 +99,7 @@ TEST(Stop, EndOfSessionClosesLikeAQuit) {
     app = &a;
     a.run();
     EXPECT_TRUE(p.closed);
-    EXPECT_EQ(p.log.back(), "trayDelete");
+    EXPECT_EQ(p.log.back(), "trayHide");
     EXPECT_NE(std::find(p.log.begin(), p.log.end(), "guardRelease"), p.log.end());
 }
 
@@ -109,9 +109,9 @@ TEST(Stop, EventsAfterTheLoopAreIgnored) {
     app.run();
     const int moves = p.moves;
     app.onTick();
-    app.onMenu(MenuCommand::S1);
+    app.onMenu(MenuCommand::ToggleSleep);
     EXPECT_EQ(p.moves, moves);
-    EXPECT_TRUE(app.Form1.Timer1.enabled());
+    EXPECT_TRUE(app.fish().timer.enabled());
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ public:
     std::map<std::string, std::string> files;
     std::set<std::string> unreadable;   // paths that exist but cannot be read
     std::set<std::string> refuseWrites; // paths whose writes are refused
-    int writesAllowed = -1;             // writes that succeed before all are refused
     std::string path = "/home/user/.config/kettlewing/kettlewing.ini";
     bool guardElsewhere = false;
     GuardResult guardResult = GuardResult::Created;
@@ -37,6 +36,7 @@ public:
     bool shown = false;
     bool closed = false;
     bool trayShown = false;
+    std::string trayTip;
     int trayAdds = 0;
     bool settingsVisible = false;
     int settingsShows = 0;
@@ -62,8 +62,7 @@ public:
     }
     bool replaceFile(const std::string& p, const std::string& bytes) override {
         log.push_back("write");
-        if (refuseWrites.count(p) || writesAllowed == 0) return false;
-        if (writesAllowed > 0) --writesAllowed;
+        if (refuseWrites.count(p)) return false;
         files[p] = bytes;
         return true;
     }
@@ -130,13 +129,14 @@ public:
     void showError(const std::string& text, const std::string& caption) override {
         errors.push_back(caption + ": " + text);
     }
-    void trayAdd(const TrayIconData&) override {
-        log.push_back("trayAdd");
+    void trayShow(const std::string& tip) override {
+        log.push_back("trayShow");
         trayShown = true;
+        trayTip = tip;
         ++trayAdds;
     }
-    void trayDelete(const TrayIconData&) override {
-        log.push_back("trayDelete");
+    void trayHide() override {
+        log.push_back("trayHide");
         trayShown = false;
     }
     void settingsCreate(const FormDesc&) override { log.push_back("settingsCreate"); }

@@ -22,38 +22,38 @@ void doubleClick(AppFixture& f, Point p) {
 }
 
 void expectAwake(AppFixture& f) {
-    EXPECT_TRUE(f.fish().Timer1.enabled());
+    EXPECT_TRUE(f.fish().timer.enabled());
     EXPECT_TRUE(f.platform.timerRunning);
-    EXPECT_FALSE(f.fish().zzzVisible());
+    EXPECT_FALSE(f.fish().sleepMarkShown());
 }
 
 void expectAsleep(AppFixture& f) {
-    EXPECT_FALSE(f.fish().Timer1.enabled());
+    EXPECT_FALSE(f.fish().timer.enabled());
     EXPECT_FALSE(f.platform.timerRunning);
-    EXPECT_EQ(f.fish().pose(), Pose::FishLS);
-    EXPECT_TRUE(f.fish().zzzVisible());
-    EXPECT_EQ(f.platform.frame, frameIndex(Pose::FishLS, true));
+    EXPECT_EQ(f.fish().pose(), Pose::EyesClosed);
+    EXPECT_TRUE(f.fish().sleepMarkShown());
+    EXPECT_EQ(f.platform.frame, frameIndex(Pose::EyesClosed, true));
 }
 
 TEST(Sleep, ClickTogglesAndWakingFacesLeftKeepingThePeriod) {
     AppFixture f;
-    f.fish().Timer1.setInterval(500);
-    f.fish().MoveRight = 1;
+    f.fish().timer.setInterval(500);
+    f.fish().facingRight = true;
     click(f, kBody);
     expectAsleep(f);
-    EXPECT_EQ(f.fish().Timer1.interval(), 500u);
+    EXPECT_EQ(f.fish().timer.interval(), 500u);
     click(f, kBody);
     expectAwake(f);
-    EXPECT_EQ(f.fish().pose(), Pose::FishL);
-    EXPECT_EQ(f.fish().MoveRight, 0);
+    EXPECT_EQ(f.fish().pose(), Pose::FacingLeft);
+    EXPECT_EQ(f.fish().facingRight, false);
     EXPECT_EQ(f.platform.timerPeriod, 500u);
 }
 
 TEST(Sleep, MenuItemToggles) {
     AppFixture f;
-    f.app->onMenu(MenuCommand::S1);
+    f.app->onMenu(MenuCommand::ToggleSleep);
     expectAsleep(f);
-    f.app->onMenu(MenuCommand::S1);
+    f.app->onMenu(MenuCommand::ToggleSleep);
     expectAwake(f);
 }
 
@@ -76,32 +76,38 @@ TEST(Quit, DoubleClickTable) {
     struct Case {
         const char* what;
         bool asleepBefore;
+        Point at;
         std::uint16_t dblClickDead;
         bool answer;
         bool asked;
         bool closed;
     };
     const Case cases[] = {
-        {"awake, No", false, 0, false, true, false},
-        {"asleep, No", true, 0, false, true, false},
-        {"awake, Yes", false, 0, true, true, true},
-        {"asleep, Yes", true, 0, true, true, true},
-        {"awake, DblClickDead", false, 1, false, false, true},
-        {"asleep, DblClickDead", true, 1, false, false, true},
+        {"awake, No", false, kBody, 0, false, true, false},
+        {"asleep, No", true, kBody, 0, false, true, false},
+        {"awake, Yes", false, kBody, 0, true, true, true},
+        {"asleep, Yes", true, kBody, 0, true, true, true},
+        {"awake, DblClickDead", false, kBody, 1, false, false, true},
+        {"asleep, DblClickDead", true, kBody, 1, false, false, true},
+        // The first press on the mark began a drag: no click toggled sleep,
+        // so there is nothing to undo.
+        {"asleep, on the mark, No", true, kMark, 0, false, true, false},
+        {"asleep, on the mark, DblClickDead", true, kMark, 1, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppFixture f;
-        f.fish().DblClickDead = c.dblClickDead;
-        if (c.asleepBefore) f.fish().S1Click();
+        f.settings().dblClickDead = c.dblClickDead;
+        if (c.asleepBefore) f.fish().toggleSleep();
+        const bool clickToggles = !(c.asleepBefore && c.at == kMark);
         f.platform.answers = {c.answer};
         bool asleepDuringQuestion = false;
         f.platform.onAsk = [&] { asleepDuringQuestion = f.fish().asleep(); };
-        doubleClick(f, kBody);
+        doubleClick(f, c.at);
         EXPECT_EQ(f.platform.questions.size(), c.asked ? 1u : 0u);
         EXPECT_EQ(f.platform.closed, c.closed);
         if (c.asked) {
-            EXPECT_EQ(asleepDuringQuestion, !c.asleepBefore);
+            EXPECT_EQ(asleepDuringQuestion, c.asleepBefore != clickToggles);
         }
         if (!c.closed) {
             if (c.asleepBefore)
@@ -111,14 +117,14 @@ TEST(Quit, DoubleClickTable) {
         }
         // DblClickDead: the first click still toggled sleep before the end
         if (c.dblClickDead) {
-            EXPECT_EQ(f.fish().asleep(), !c.asleepBefore);
+            EXPECT_EQ(f.fish().asleep(), c.asleepBefore != clickToggles);
         }
     }
 }
 
 TEST(Quit, QuestionTexts) {
     AppFixture f;
-    f.app->onMenu(MenuCommand::Exit1);
+    f.app->onMenu(MenuCommand::Quit);
     ASSERT_EQ(f.platform.questions.size(), 1u);
     EXPECT_EQ(f.platform.questions[0], "Kettlewing を終了しますか？");
 }
@@ -132,18 +138,18 @@ TEST(Quit, MenuQuitLeavesSleepAloneAndTicksGoOnDuringTheQuestion) {
         movesDuringQuestion = f.platform.moves - before;
     };
     f.platform.answers = {false};
-    f.app->onMenu(MenuCommand::Exit1);
+    f.app->onMenu(MenuCommand::Quit);
     EXPECT_FALSE(f.platform.closed);
     EXPECT_EQ(movesDuringQuestion, 1);
     expectAwake(f);
     f.platform.answers = {true};
-    f.app->onMenu(MenuCommand::Exit1);
+    f.app->onMenu(MenuCommand::Quit);
     EXPECT_TRUE(f.platform.closed);
 }
 
 TEST(Quit, SleepingFishFliesDuringTheDoubleClickQuestion) {
     AppFixture f;
-    f.fish().S1Click();
+    f.fish().toggleSleep();
     int moves = 0;
     f.platform.onAsk = [&] {
         const int before = f.platform.moves;
@@ -167,15 +173,15 @@ TEST(Drag, LeftPressOnTheMarkDragsOnlyWhileAsleep) {
     EXPECT_EQ(std::count(f.platform.log.begin(), f.platform.log.end(), "drag"), 1);
     // The window system moved the window; waking continues from there.
     f.app->onFishDragged({-500, 900});
-    f.fish().S1Click();
-    f.fish().Timer1.setInterval(25);
+    f.fish().toggleSleep();
+    f.fish().timer.setInterval(25);
     f.tick();
     EXPECT_EQ(f.platform.window.x, -503);
 }
 
 TEST(Mouse, TheMarkTakesItsWholeRectangleWhileShown) {
     AppFixture f;
-    f.fish().S1Click();
+    f.fish().toggleSleep();
     // (17, 17): inside the mark's rectangle; a press there goes to the mark
     f.fish().mouseDown(MouseButton::Left, {17, 25}, false);
     EXPECT_EQ(std::count(f.platform.log.begin(), f.platform.log.end(), "drag"), 1);
@@ -188,12 +194,38 @@ TEST(Mouse, OddOrdersNeverLeaveAPendingClick) {
     AppFixture f;
     f.fish().mouseDown(MouseButton::Left, kBody, true);  // a double-click with no click before
     EXPECT_EQ(f.platform.questions.size(), 1u);
-    expectAsleep(f);  // the toggle after the declined question
+    expectAwake(f);  // no click toggled sleep, so the declined question undoes nothing
     f.fish().mouseUp(MouseButton::Left, kBody);
-    expectAsleep(f);
+    expectAwake(f);
     f.fish().mouseDown(MouseButton::Left, {200, 200}, false);  // outside the window
     f.fish().mouseUp(MouseButton::Left, kBody);
-    expectAsleep(f);
+    expectAwake(f);
+}
+
+// A press and its release on a sleeping fish, and what they toggle.
+TEST(Mouse, PressAndReleaseTable) {
+    struct Case {
+        const char* what;
+        Point press;
+        Point release;
+        bool wakes;
+    };
+    const Case cases[] = {
+        {"body to body", kBody, kBody, true},
+        // the body took the press and keeps the mouse; the mark lies inside its rectangle
+        {"body, released over the mark", kBody, kMark, true},
+        {"body, released outside the window", kBody, {200, 200}, false},
+        {"mark: a drag, its end is no click", kMark, kMark, false},
+        {"mark, released over the body: a drag too", kMark, kBody, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppFixture f;
+        f.fish().toggleSleep();
+        f.fish().mouseDown(MouseButton::Left, c.press, false);
+        f.fish().mouseUp(MouseButton::Left, c.release);
+        EXPECT_EQ(f.fish().asleep(), !c.wakes);
+    }
 }
 
 TEST(Mouse, ContextMenuOpensAtThePoint) {

@@ -18,16 +18,17 @@ struct AppFixture {
         if (!ini.empty()) platform.files[platform.path] = ini;
         app = std::make_unique<App>(platform);
         app->start();
-        app->Form1.Random3 = [this] {
+        app->fish().drawOneOfThree = [this] {
             if (draws.empty()) return 0;
             const int r = draws.front();
             draws.pop_front();
             return r;
         };
     }
-    TForm1& fish() { return app->Form1; }
-    TForm2& settings() { return app->Form2; }
-    void tick() { fish().Timer1Timer(); }
+    FishWindow& fish() { return app->fish(); }
+    SettingsWindow& settingsWindow() { return app->settingsWindow(); }
+    Settings& settings() { return app->settings(); }
+    void tick() { fish().tick(); }
 };
 
 }  // namespace kw::test

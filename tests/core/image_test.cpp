@@ -69,26 +69,26 @@ TEST(Frames, PoseAtTheCornerAndTheMarkOverIt) {
         EXPECT_EQ(pose.height, 61);
         EXPECT_TRUE(pose.width == 66 || pose.width == 79);
     }
-    EXPECT_EQ(pics.zzz.width, 29);
-    EXPECT_EQ(pics.zzz.height, 11);
-    const Rect mark = zzzRect(pics);
+    EXPECT_EQ(pics.sleepMark.width, 29);
+    EXPECT_EQ(pics.sleepMark.height, 11);
+    const Rect mark = sleepMarkRect(pics);
     EXPECT_EQ(mark.w, 29);
     EXPECT_EQ(mark.h, 10);
 
     const auto frames = buildFrames(pics);
     ASSERT_EQ(frames.size(), 8u);
-    const Image& awake = frames[frameIndex(Pose::FishL, false)];
-    const Image& asleep = frames[frameIndex(Pose::FishLS, true)];
+    const Image& awake = frames[frameIndex(Pose::FacingLeft, false)];
+    const Image& asleep = frames[frameIndex(Pose::EyesClosed, true)];
     // columns right of a 66-wide pose stay see-through
     for (int y = 0; y < 61; ++y)
         for (int x = 66; x < 79; ++x) EXPECT_FALSE(awake.opaque(x, y));
     // the mark's opaque pixels win; elsewhere the sleeping pose shows
     for (int y = 0; y < 61; ++y)
         for (int x = 0; x < 79; ++x) {
-            const bool inMark = mark.contains(x, y) && pics.zzz.opaque(x - 16, y - 16);
+            const bool inMark = mark.contains(x, y) && pics.sleepMark.opaque(x - 16, y - 16);
             const std::uint32_t want =
-                inMark ? pics.zzz.at(x - 16, y - 16)
-                       : (x < 66 ? pics.poses[static_cast<int>(Pose::FishLS)].at(x, y) : kNavy);
+                inMark ? pics.sleepMark.at(x - 16, y - 16)
+                       : (x < 66 ? pics.poses[static_cast<int>(Pose::EyesClosed)].at(x, y) : kNavy);
             ASSERT_EQ(asleep.at(x, y), want) << x << "," << y;
         }
 }

@@ -29,14 +29,14 @@ TEST(IniFileObject, ReadsWithDefaultsAndLow16) {
     FakePlatform p;
     const std::string path = "/s.ini";
     IniFile ini(p, path);
-    EXPECT_EQ(ini.ReadInteger("Fish", "Intvl", 25), 25);  // no file
+    EXPECT_EQ(ini.readInteger("Fish", "Intvl", 25), 25);  // no file
     p.files[path] = "[Fish]\nIntvl=letters\nA=0x20\nB=$20\nC=65561\n";
-    EXPECT_EQ(ini.ReadInteger("Fish", "Intvl", 25), 25);
-    EXPECT_EQ(ini.ReadInteger("Fish", "A", 25), 32);
-    EXPECT_EQ(ini.ReadInteger("Fish", "B", 25), 32);
-    EXPECT_EQ(low16(ini.ReadInteger("Fish", "C", 0)), 25);  // 65536 above 25
+    EXPECT_EQ(ini.readInteger("Fish", "Intvl", 25), 25);
+    EXPECT_EQ(ini.readInteger("Fish", "A", 25), 32);
+    EXPECT_EQ(ini.readInteger("Fish", "B", 25), 32);
+    EXPECT_EQ(low16(ini.readInteger("Fish", "C", 0)), 25);  // 65536 above 25
     p.unreadable.insert(path);
-    EXPECT_EQ(ini.ReadInteger("Fish", "A", 9), 9);
+    EXPECT_EQ(ini.readInteger("Fish", "A", 9), 9);
 }
 
 TEST(IniFileObject, WritesDecimalTextAndRefusesWhatItCannotRead) {
@@ -44,17 +44,18 @@ TEST(IniFileObject, WritesDecimalTextAndRefusesWhatItCannotRead) {
     const std::string path = "/s.ini";
     IniFile ini(p, path);
     p.files[path] = "[Fish]\nIntvl=$20\n";
-    ini.WriteInteger("Fish", "Intvl", 32);
-    EXPECT_EQ(p.files[path], "[Fish]\nIntvl=32\n");
+    ini.writeIntegers({{"Fish", "Intvl", 32}, {"Unit", "NoTaskTray", -1}});
+    EXPECT_EQ(p.files[path], "[Fish]\nIntvl=32\n[Unit]\nNoTaskTray=-1\n");
+    p.files[path] = "[Fish]\nIntvl=32\n";
 
     p.unreadable.insert(path);
-    EXPECT_THROW(ini.WriteInteger("Fish", "Intvl", 1), IniWriteError);
+    EXPECT_THROW(ini.writeIntegers({{"Fish", "Intvl", 1}}), IniWriteError);
     EXPECT_EQ(p.files[path], "[Fish]\nIntvl=32\n");
 
     p.unreadable.clear();
     p.refuseWrites.insert(path);
     try {
-        ini.WriteInteger("Fish", "Intvl", 1);
+        ini.writeIntegers({{"Fish", "Intvl", 1}});
         FAIL() << "no error";
     } catch (const IniWriteError& e) {
         EXPECT_STREQ(e.what(), "/s.ini に書き込めません");

@@ -15,9 +15,9 @@ TEST(Movement, WorkedStartFromTheCorner) {
     AppFixture f;
     EXPECT_EQ(f.platform.timerPeriod, 1000u);  // the first tick comes after a second
     const Step expected[] = {
-        {3, 1, Pose::FishR, 500},  // s = 0 at Left 0: re-aim right and down, then stop
-        {6, 6, Pose::FishR, 25},   {9, 12, Pose::FishR, 25}, {12, 18, Pose::FishR, 25},
-        {15, 22, Pose::FishR, 25},
+        {3, 1, Pose::FacingRight, 500},  // s = 0 at Left 0: re-aim right and down, then stop
+        {6, 6, Pose::FacingRight, 25},   {9, 12, Pose::FacingRight, 25}, {12, 18, Pose::FacingRight, 25},
+        {15, 22, Pose::FacingRight, 25},
     };
     for (const Step& e : expected) {
         f.tick();
@@ -50,26 +50,26 @@ TEST(Movement, StateTable) {
         Pose pose;
     };
     const Case cases[] = {
-        {"punch ends", 200, 10, 1, 0, 500, false, Pose::FishR},
-        {"stop, draw 1: punch", 500, 10, 1, 0, 200, false, Pose::FishRS},
-        {"stop, draw 0: moves", 500, 10, 0, 0, 25, true, Pose::FishR},
-        {"stop, draw 2: moves", 500, 10, 2, 0, 25, true, Pose::FishR},
-        {"moving, s != 0", 25, 10, 1, 0, 25, true, Pose::FishR},
-        {"moving, s = 0: stop", 25, 47, 1, 0, 500, true, Pose::FishR},
-        {"moving, s = 0, NotStop", 25, 47, 1, 1, 25, true, Pose::FishR},
-        {"first tick, s != 0", 1000, 10, 1, 0, 25, true, Pose::FishR},
+        {"punch ends", 200, 10, 1, 0, 500, false, Pose::FacingRight},
+        {"stop, draw 1: punch", 500, 10, 1, 0, 200, false, Pose::Punching},
+        {"stop, draw 0: moves", 500, 10, 0, 0, 25, true, Pose::FacingRight},
+        {"stop, draw 2: moves", 500, 10, 2, 0, 25, true, Pose::FacingRight},
+        {"moving, s != 0", 25, 10, 1, 0, 25, true, Pose::FacingRight},
+        {"moving, s = 0: stop", 25, 47, 1, 0, 500, true, Pose::FacingRight},
+        {"moving, s = 0, NotStop", 25, 47, 1, 1, 25, true, Pose::FacingRight},
+        {"first tick, s != 0", 1000, 10, 1, 0, 25, true, Pose::FacingRight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppFixture f;
-        f.fish().NotStop = c.notStop;
-        f.fish().MoveRight = 1;
+        f.settings().notStop = c.notStop;
+        f.fish().facingRight = true;
         f.fish().dragged({c.left, 100});
-        f.fish().Timer1.setInterval(c.period);
+        f.fish().timer.setInterval(c.period);
         f.draws = {c.draw};
         const int moves = f.platform.moves;
         f.tick();
-        EXPECT_EQ(f.fish().Timer1.interval(), c.nextPeriod);
+        EXPECT_EQ(f.fish().timer.interval(), c.nextPeriod);
         EXPECT_EQ(f.platform.moves > moves, c.moved);
         EXPECT_EQ(f.fish().pose(), c.pose);
     }
@@ -77,50 +77,50 @@ TEST(Movement, StateTable) {
 
 TEST(Movement, BlinkFacingLeftAndBackToTheNormalPose) {
     AppFixture f;
-    f.fish().MoveRight = 0;
-    f.fish().Timer1.setInterval(500);
+    f.fish().facingRight = false;
+    f.fish().timer.setInterval(500);
     f.draws = {1};
     f.tick();
-    EXPECT_EQ(f.fish().pose(), Pose::FishLS);
+    EXPECT_EQ(f.fish().pose(), Pose::EyesClosed);
     f.tick();
-    EXPECT_EQ(f.fish().pose(), Pose::FishL);
-    EXPECT_EQ(f.fish().Timer1.interval(), 500u);
+    EXPECT_EQ(f.fish().pose(), Pose::FacingLeft);
+    EXPECT_EQ(f.fish().timer.interval(), 500u);
 }
 
 TEST(Movement, DrawIsTakenOnEveryTickPastThePunchEnd) {
     AppFixture f;
     f.fish().dragged({10, 100});
     int draws = 0;
-    f.fish().Random3 = [&] {
+    f.fish().drawOneOfThree = [&] {
         ++draws;
         return 1;
     };
-    f.fish().Timer1.setInterval(25);
+    f.fish().timer.setInterval(25);
     f.tick();  // moving: draws all the same
     EXPECT_EQ(draws, 1);
-    f.fish().Timer1.setInterval(200);
+    f.fish().timer.setInterval(200);
     f.tick();  // end of a punch: no draw
     EXPECT_EQ(draws, 1);
-    f.platform.cursor = {f.fish().Left(), f.fish().Top()};
+    f.platform.cursor = {f.fish().left(), f.fish().top()};
     f.tick();  // held: no draw
     EXPECT_EQ(draws, 1);
 }
 
 TEST(Movement, NotStopSwitchedOnDuringAStopAllowsOneLastPunch) {
     AppFixture f;
-    f.fish().MoveRight = 1;
+    f.fish().facingRight = true;
     f.fish().dragged({10, 100});
-    f.fish().Timer1.setInterval(500);
-    f.fish().NotStop = 1;
+    f.fish().timer.setInterval(500);
+    f.settings().notStop = 1;
     f.draws = {1, 0, 1};
     f.tick();
-    EXPECT_EQ(f.fish().pose(), Pose::FishRS);
+    EXPECT_EQ(f.fish().pose(), Pose::Punching);
     f.tick();  // 200 → 500
     f.tick();  // draw 0: moves
-    EXPECT_EQ(f.fish().Timer1.interval(), 25u);
+    EXPECT_EQ(f.fish().timer.interval(), 25u);
     f.fish().dragged({47, 100});
     f.tick();  // an arc end, but no stop
-    EXPECT_EQ(f.fish().Timer1.interval(), 25u);
+    EXPECT_EQ(f.fish().timer.interval(), 25u);
 }
 
 TEST(Movement, HoldBoxEdgesAreStrict) {
@@ -148,26 +148,26 @@ TEST(Movement, ReAimComparesWithTheTopLeftCornerEqualityIsLeftAndUp) {
     f.fish().dragged({94, 300});
     f.platform.cursor = {94, 300 + 60};  // below: down; same x: left
     f.tick();
-    EXPECT_EQ(f.fish().MoveRight, 0);
-    EXPECT_EQ(f.fish().MoveDown, 1);
+    EXPECT_EQ(f.fish().facingRight, false);
+    EXPECT_EQ(f.fish().driftingDown, true);
     EXPECT_EQ(f.platform.window, (Point{91, 301}));
 }
 
 TEST(Movement, NeverClampedAndMirroredOffTheLeftEdge) {
     AppFixture f;
     f.fish().dragged({-300, 50});
-    f.fish().MoveRight = 0;
-    f.fish().Timer1.setInterval(25);
+    f.fish().facingRight = false;
+    f.fish().timer.setInterval(25);
     f.platform.cursor = {-5000, 50};
     for (int i = 0; i < 200; ++i) f.tick();
-    EXPECT_LT(f.fish().Left(), -300);
+    EXPECT_LT(f.fish().left(), -300);
 }
 
 TEST(Movement, IntvlActsFromTheNextMovingTick) {
     AppFixture f;
     f.fish().dragged({10, 100});
-    f.fish().Timer1.setInterval(25);
-    f.fish().Intvl = 12;
+    f.fish().timer.setInterval(25);
+    f.settings().interval = 12;
     f.tick();
     EXPECT_EQ(f.platform.timerPeriod, 12u);
     // the same period again restarts nothing
@@ -179,17 +179,17 @@ TEST(Movement, IntvlActsFromTheNextMovingTick) {
 TEST(Movement, IntvlZeroStopsTheTicks) {
     AppFixture f;
     f.fish().dragged({10, 100});
-    f.fish().Intvl = 0;
+    f.settings().interval = 0;
     f.tick();
     EXPECT_FALSE(f.platform.timerRunning);
-    EXPECT_TRUE(f.fish().Timer1.enabled());
+    EXPECT_TRUE(f.fish().timer.enabled());
 }
 
 TEST(Movement, KeptPoseNeitherRepaintsNorReshapes) {
     AppFixture f;
     f.fish().dragged({10, 100});
-    f.fish().Timer1.setInterval(25);
-    f.fish().MoveRight = 1;
+    f.fish().timer.setInterval(25);
+    f.fish().facingRight = true;
     f.tick();
     const int changes = f.platform.frameChanges;
     for (int i = 0; i < 5; ++i) f.tick();

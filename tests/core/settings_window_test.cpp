@@ -27,21 +27,21 @@ TEST(SettingsLoad, Table) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppFixture f(c.ini);
-        EXPECT_EQ(f.settings().ChkNoTaskTray.checked(), c.noTaskTray);
-        EXPECT_EQ(f.settings().ChkDoubleExe.checked(), c.doubleExe);
-        EXPECT_EQ(f.settings().ChkDblClickDead.checked(), c.dblClickDead);
-        EXPECT_EQ(f.settings().ChkNotStop.checked(), c.notStop);
-        EXPECT_EQ(f.platform.checks[ControlId::ChkDoubleExe], c.doubleExe);
-        EXPECT_EQ(f.settings().TBarFishSpeed.position(), c.bar);
-        EXPECT_EQ(f.fish().Intvl, c.intvl);
+        EXPECT_EQ(f.settingsWindow().checked(ControlId::NoTrayIconBox), c.noTaskTray);
+        EXPECT_EQ(f.settingsWindow().checked(ControlId::SingleCopyBox), c.doubleExe);
+        EXPECT_EQ(f.settingsWindow().checked(ControlId::QuickQuitBox), c.dblClickDead);
+        EXPECT_EQ(f.settingsWindow().checked(ControlId::NeverStopBox), c.notStop);
+        EXPECT_EQ(f.platform.checks[ControlId::SingleCopyBox], c.doubleExe);
+        EXPECT_EQ(f.settingsWindow().speedBarPosition(), c.bar);
+        EXPECT_EQ(f.settings().interval, c.intvl);
     }
 }
 
 TEST(SettingsSave, UntouchedOkKeepsEverythingAsItWasAndWritesInOrder) {
     AppFixture f("[Unit]\nNoTaskTray=2\n");
-    f.app->onMenu(MenuCommand::C1);
+    f.app->onMenu(MenuCommand::OpenSettings);
     EXPECT_TRUE(f.platform.settingsVisible);
-    f.app->onSettingsButton(ControlId::OK);
+    f.app->onSettingsButton(ControlId::Ok);
     EXPECT_FALSE(f.platform.settingsVisible);
     EXPECT_EQ(f.platform.files[f.platform.path],
               "[Unit]\nNoTaskTray=2\nDoubleExe=0\n[Fish]\nDblClickDead=0\nNotStop=0\nIntvl=25\n");
@@ -49,15 +49,15 @@ TEST(SettingsSave, UntouchedOkKeepsEverythingAsItWasAndWritesInOrder) {
 
 TEST(SettingsSave, LiveChangesReachTheFishAndApplySavesThem) {
     AppFixture f("; my settings\r\n[Fish]\r\nIntvl=$19\r\n");
-    f.app->onSettingsChecked(ControlId::ChkNotStop, true);
-    f.app->onSettingsChecked(ControlId::ChkDblClickDead, true);
-    f.app->onSettingsChecked(ControlId::ChkNoTaskTray, true);
-    f.app->onSettingsChecked(ControlId::ChkDoubleExe, false);
-    f.app->onSettingsTrackPos(ControlId::TBarFishSpeed, 11);
-    EXPECT_EQ(f.fish().NotStop, 1);
-    EXPECT_EQ(f.fish().DblClickDead, 1);
-    EXPECT_EQ(f.fish().Intvl, 11);
-    EXPECT_TRUE(f.fish().TrayIconShown);  // the icon waits for the next start
+    f.app->onSettingsChecked(ControlId::NeverStopBox, true);
+    f.app->onSettingsChecked(ControlId::QuickQuitBox, true);
+    f.app->onSettingsChecked(ControlId::NoTrayIconBox, true);
+    f.app->onSettingsChecked(ControlId::SingleCopyBox, false);
+    f.app->onSettingsTrackPos(ControlId::SpeedBar, 11);
+    EXPECT_EQ(f.settings().notStop, 1);
+    EXPECT_EQ(f.settings().dblClickDead, 1);
+    EXPECT_EQ(f.settings().interval, 11);
+    EXPECT_TRUE(f.fish().trayIconShown());  // the icon waits for the next start
     f.app->onSettingsButton(ControlId::Apply);
     EXPECT_EQ(f.platform.files[f.platform.path],
               "; my settings\r\n[Fish]\r\nIntvl=11\r\nDblClickDead=1\r\nNotStop=1\r\n"
@@ -66,36 +66,42 @@ TEST(SettingsSave, LiveChangesReachTheFishAndApplySavesThem) {
 
 TEST(SettingsSave, CancelOnlyHidesAndReopeningShowsTheControlsAsLeft) {
     AppFixture f;
-    f.app->onMenu(MenuCommand::C1);
-    f.app->onSettingsTrackPos(ControlId::TBarFishSpeed, 38);
+    f.app->onMenu(MenuCommand::OpenSettings);
+    f.app->onSettingsTrackPos(ControlId::SpeedBar, 38);
     f.app->onSettingsButton(ControlId::Cancel);
     EXPECT_FALSE(f.platform.settingsVisible);
     EXPECT_EQ(f.platform.files.count(f.platform.path), 0u);
-    EXPECT_EQ(f.fish().Intvl, 38);  // in force all the same
-    f.app->onTray(kWmLButtonDblClk);
+    EXPECT_EQ(f.settings().interval, 38);  // in force all the same
+    f.app->onTray(TrayInput::DoubleClick);
     EXPECT_TRUE(f.platform.settingsVisible);
-    EXPECT_EQ(f.settings().TBarFishSpeed.position(), 38);
+    EXPECT_EQ(f.settingsWindow().speedBarPosition(), 38);
     f.app->onSettingsCloseBox();
     EXPECT_FALSE(f.platform.settingsVisible);
 }
 
 TEST(SettingsSave, ShowingAVisibleWindowChangesNothing) {
     AppFixture f;
-    f.app->onMenu(MenuCommand::C1);
-    f.app->onMenu(MenuCommand::C1);
-    f.app->onTray(kWmLButtonDblClk);
+    f.app->onMenu(MenuCommand::OpenSettings);
+    f.app->onMenu(MenuCommand::OpenSettings);
+    f.app->onTray(TrayInput::DoubleClick);
     EXPECT_EQ(f.platform.settingsShows, 1);
 }
 
-TEST(SettingsSave, ARefusedWriteStopsWhereItFailedAndOkKeepsTheWindowOpen) {
+TEST(SettingsSave, OneSaveReplacesTheFileOnce) {
     AppFixture f("[Unit]\nNoTaskTray=0\n");
+    f.app->onSettingsButton(ControlId::Apply);
+    EXPECT_EQ(std::count(f.platform.log.begin(), f.platform.log.end(), "write"), 1);
+}
+
+TEST(SettingsSave, ARefusedSaveWritesNothingAndOkKeepsTheWindowOpen) {
+    const std::string before = "[Unit]\r\nNoTaskTray=0\r\n";
+    AppFixture f(before);
     auto& p = f.platform;
-    f.app->onMenu(MenuCommand::C1);
-    f.app->onSettingsChecked(ControlId::ChkNoTaskTray, true);
-    p.writesAllowed = 2;  // NoTaskTray and DoubleExe go through, DblClickDead does not
-    f.app->onSettingsButton(ControlId::OK);
-    EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "write"), 3);
-    EXPECT_EQ(p.files[p.path], "[Unit]\nNoTaskTray=1\nDoubleExe=0\n");
+    f.app->onMenu(MenuCommand::OpenSettings);
+    f.app->onSettingsChecked(ControlId::NoTrayIconBox, true);
+    p.refuseWrites.insert(p.path);
+    f.app->onSettingsButton(ControlId::Ok);
+    EXPECT_EQ(p.files[p.path], before);  // byte for byte
     ASSERT_EQ(p.errors.size(), 1u);
     EXPECT_TRUE(p.settingsVisible);
 }

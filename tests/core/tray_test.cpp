@@ -5,24 +5,23 @@
 namespace kw::test {
 namespace {
 
-TEST(Tray, MessageTable) {
+TEST(Tray, InputTable) {
     struct Case {
-        int message;
+        TrayInput input;
         bool settingsShown;
         bool menu;
     };
     const Case cases[] = {
-        {kWmLButtonDblClk, true, false}, {kWmRButtonDown, false, true},
-        {kWmLButtonDown, false, false},  {kWmLButtonUp, false, false},
-        {kWmRButtonUp, false, false},    {0x0200 /* mouse move */, false, false},
-        {-1, false, false},
+        {TrayInput::DoubleClick, true, false},
+        {TrayInput::ContextRequest, false, true},
+        {TrayInput::Click, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(static_cast<int>(c.input));
         AppFixture f;
         f.platform.log.clear();
         f.platform.cursor = {700, 780};
-        f.app->onTray(c.message);
+        f.app->onTray(c.input);
         EXPECT_EQ(f.platform.settingsVisible, c.settingsShown);
         const bool foreground = !f.platform.log.empty() && f.platform.log.front() == "foreground";
         EXPECT_EQ(foreground, c.settingsShown || c.menu);
@@ -40,8 +39,8 @@ TEST(Tray, AddedOnlyWithoutNoTaskTrayAndDeletedOnlyWhenShown) {
         app.run();
         const bool expected = std::string(ini).find("NoTaskTray=") == std::string::npos ||
                               std::string(ini).find("NoTaskTray=0") != std::string::npos;
-        EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "trayAdd"), expected ? 1 : 0);
-        EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "trayDelete"), expected ? 1 : 0);
+        EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "trayShow"), expected ? 1 : 0);
+        EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "trayHide"), expected ? 1 : 0);
         EXPECT_FALSE(p.trayShown);
     }
 }

@@ -4,12 +4,14 @@
 //
 // Usage: save_loop PATH [ROUNDS]   (ROUNDS 0: until killed)
 // Exit: 0 after ROUNDS rounds, 3 when a write was refused.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/qt/qt_files.h"
 #include "settings_file/ini_file.h"
+#include "settings_file/settings.h"
 
 namespace {
 
@@ -28,15 +30,11 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const long rounds = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
     PosixStore store;
-    kw::IniFile ini(store, argv[1]);
     try {
         for (long i = 0; rounds == 0 || i < rounds; ++i) {
-            const int v = static_cast<int>(i % 2);
-            ini.WriteInteger("Unit", "NoTaskTray", v);
-            ini.WriteInteger("Unit", "DoubleExe", v);
-            ini.WriteInteger("Fish", "DblClickDead", v);
-            ini.WriteInteger("Fish", "NotStop", v);
-            ini.WriteInteger("Fish", "Intvl", 10 + 30 * v);
+            const auto v = static_cast<std::uint16_t>(i % 2);
+            const kw::Settings settings{v, v, v, v, static_cast<std::uint16_t>(10 + 30 * v)};
+            settings.save(store, argv[1]);
         }
     } catch (const kw::IniWriteError& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -1,0 +1,43 @@
+// The program's five settings: loaded once at start-up, edited by the
+// settings window, saved all at once.
+//
+// Each value is kept as the file gave it, cut to its low 16 bits, so that a
+// value the program does not know (2 for a switch) is saved back unchanged.
+// A switch is on when its value is exactly 1 (`isOn`); what a value other
+// than 0 or 1 means elsewhere is for the code that reads it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "settings_file/file_store.h"
+
+namespace kw {
+
+// The movement period's range as the speed bar offers it, in ms.
+inline constexpr int kFastestInterval = 10;
+inline constexpr int kSlowestInterval = 40;
+
+struct Settings {
+    // [Unit]
+    std::uint16_t noTaskTray = 0;    // NoTaskTray: 0 = tray icon, no taskbar button
+    std::uint16_t doubleExe = 0;     // DoubleExe: non-zero = several copies may run
+    // [Fish]
+    std::uint16_t dblClickDead = 0;  // DblClickDead: 1 = a double-click quits at once
+    std::uint16_t notStop = 0;       // NotStop: 0 = the fish stops at arc ends
+    std::uint16_t interval = 25;     // Intvl: movement period in ms
+
+    // Reads the file; anything missing or malformed gives the default. A
+    // period slower than the speed bar allows is loaded as its slowest; a
+    // faster one is kept as it is.
+    static Settings load(FileStore& store, const std::string& path);
+    // Writes all five in one replace of the file, keeping everything else in
+    // it. Throws IniWriteError when refused; the file is then as it was.
+    void save(FileStore& store, const std::string& path) const;
+
+    friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+inline bool isOn(std::uint16_t value) { return value == 1; }
+
+}  // namespace kw
