@@ -58,6 +58,10 @@ void App::onTick() {
     });
 }
 
+void App::onPointerMoved() {
+    guarded([&] { fish_.pointerMoved(); });
+}
+
 void App::onFishMouseDown(MouseButton button, Point local, bool isDouble) {
     guarded([&] { fish_.mouseDown(button, local, isDouble); });
 }

@@ -36,6 +36,7 @@ public:
 
     // ---- Events ----------------------------------------------------------
     void onTick() override;
+    void onPointerMoved() override;
     void onFishMouseDown(MouseButton button, Point local, bool isDouble) override;
     void onFishMouseUp(MouseButton button, Point local) override;
     void onFishContextMenu(Point screen) override;

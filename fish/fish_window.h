@@ -36,6 +36,8 @@ public:
     // One movement tick (fish/movement.cpp).
     void tick();
     Phase phase() const;
+    // A held fish waits for the pointer to move instead of ticking.
+    void pointerMoved();
 
     // Sleep, quit and drag (fish/actions.cpp).
     void toggleSleep();
@@ -59,7 +61,8 @@ public:
     bool facingRight = false;
     bool driftingDown = false;
     int lastSwing = 0;  // the swing applied at the previous moving tick
-    Timer timer;        // enabled while awake; its period is the phase
+    Timer timer;        // enabled while awake; its period is the phase;
+                        // paused while the fish waits for the pointer
 
     // Uniform over {0, 1, 2}; seeded once from the clock at creation.
     std::function<int()> drawOneOfThree;

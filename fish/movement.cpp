@@ -21,6 +21,10 @@ int swing(int left) {
     return static_cast<int>(std::fabs(std::trunc(s)));
 }
 
+// Ticking again restarts the countdown: the fish moves within one period of
+// the pointer leaving the hold box, with everything as held ticks left it.
+void FishWindow::pointerMoved() { timer.resume(); }
+
 // A settings interval of 200 or 500 reads as punching or stopped: the period
 // is the only record of the phase.
 Phase FishWindow::phase() const {
@@ -36,10 +40,15 @@ void FishWindow::tick() {
     int left = left_;
     int top = top_;
 
-    // Hold while the cursor is near the window's top-left corner.
+    // Hold while the cursor is near the window's top-left corner. Such a tick
+    // changes nothing, nor would the next ones while the pointer stays where
+    // it is: wait for it to move instead of ticking.
     if (cursor.x - kHoldDistance < left && left < cursor.x + kHoldDistance &&
-        cursor.y - kHoldDistance < top && top < cursor.y + kHoldDistance)
+        cursor.y - kHoldDistance < top && top < cursor.y + kHoldDistance) {
+        timer.pause();
+        platform_.watchPointerOnce();
         return;
+    }
 
     // A punch or blink ends in the normal pose, still stopped.
     if (phase() == Phase::Punching) {

@@ -20,6 +20,8 @@ public:
     virtual ~Events() = default;
 
     virtual void onTick() = 0;
+    // The pointer moved somewhere on the screen, after watchPointerOnce().
+    virtual void onPointerMoved() = 0;
 
     // Mouse on the fish window, in window pixels; only where it is not
     // see-through. `isDouble`: the second press of a double-click.

@@ -74,6 +74,10 @@ public:
     // Starts (or restarts) the countdown with this period; never 0.
     virtual void timerStart(unsigned periodMs) = 0;
     virtual void timerStop() = 0;
+    // Calls Events::onPointerMoved once, at the pointer's next move anywhere
+    // on the screen, without waking the program until then. Asking again
+    // before that move changes nothing.
+    virtual void watchPointerOnce() = 0;
 
     // ---- boxes ---------------------------------------------------------------
     // Modal; the event loop keeps running (ticks keep arriving). True for Yes.

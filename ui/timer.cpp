@@ -14,7 +14,19 @@ void Timer::setEnabled(bool on) {
     update();
 }
 
+void Timer::pause() {
+    if (paused_ || !ticking()) return;
+    paused_ = true;
+    stop_();
+}
+
+void Timer::resume() {
+    if (!paused_) return;
+    update();
+}
+
 void Timer::update() {
+    paused_ = false;
     if (ticking())
         start_(interval_);
     else

@@ -2,7 +2,10 @@
 //  - assigning the period it already has changes nothing;
 //  - a new period restarts the countdown;
 //  - a period of 0 stops the ticks (the timer stays enabled);
-//  - disabling keeps the period.
+//  - disabling keeps the period;
+//  - a pause stops the ticks without changing the period or the enabled
+//    state; resuming restarts the countdown; enabling, disabling or a new
+//    period ends a pause.
 #pragma once
 
 #include <functional>
@@ -23,6 +26,9 @@ public:
 
     void setInterval(unsigned periodMs);
     void setEnabled(bool on);
+    void pause();
+    void resume();
+    bool paused() const { return paused_; }
 
 private:
     void update();
@@ -31,6 +37,7 @@ private:
     Stop stop_;
     unsigned interval_ = 1000;  // the component's default period
     bool enabled_ = false;      // disabled when loaded
+    bool paused_ = false;
 };
 
 }  // namespace kw

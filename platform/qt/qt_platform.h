@@ -52,6 +52,7 @@ public:
 
     void timerStart(unsigned periodMs) override;
     void timerStop() override;
+    void watchPointerOnce() override;
 
     bool ask(const QuestionDesc& question) override;
     void showError(const std::string& text, const std::string& caption) override;

@@ -132,6 +132,10 @@ LRESULT Win32Platform::fishMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     default: break;
     }
     if (msg == trayCallbackMessage()) return OnTrayMessage(lp);
+    if (msg == kPointerMovedMessage) {
+        events_->onPointerMoved();
+        return 0;
+    }
     if (msg == taskbarCreated_ && msg != 0) {
         events_->onTaskbarCreated();
         return 0;

@@ -106,6 +106,12 @@ void Win32Platform::timerStart(unsigned periodMs) {
     if (fish_) SetTimer(fish_, kMoveTimer, periodMs, nullptr);
 }
 
+// Until the pointer can be watched: report a move at once, so that the fish
+// ticks on as it always did.
+void Win32Platform::watchPointerOnce() {
+    if (fish_) PostMessageW(fish_, kPointerMovedMessage, 0, 0);
+}
+
 void Win32Platform::timerStop() {
     timerOn_ = false;
     if (fish_) KillTimer(fish_, kMoveTimer);

@@ -11,6 +11,9 @@
 
 namespace kw::win32 {
 
+// Posted to the fish window to report a pointer move to the program.
+inline constexpr UINT kPointerMovedMessage = WM_APP + 1;
+
 class Win32Platform final : public Platform {
 public:
     explicit Win32Platform(HINSTANCE instance);
@@ -43,6 +46,7 @@ public:
     void popupMenu(Point screen) override;
     void timerStart(unsigned periodMs) override;
     void timerStop() override;
+    void watchPointerOnce() override;
     bool ask(const QuestionDesc& question) override;
     void showError(const std::string& text, const std::string& caption) override;
     void trayShow(const std::string& tip) override;

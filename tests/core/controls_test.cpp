@@ -32,6 +32,28 @@ TEST(TimerRules, Table) {
     EXPECT_EQ(t.calls, (std::vector<int>{-1, 25, 500, -1, 500, -1, -1, -1}));
 }
 
+TEST(TimerRules, PauseKeepsThePeriodAndAnyChangeEndsIt) {
+    TimerLog t;
+    t.timer.pause();  // disabled: nothing to pause
+    EXPECT_FALSE(t.timer.paused());
+    t.timer.setEnabled(true);
+    t.timer.setInterval(25);
+    t.timer.pause();
+    t.timer.pause();
+    EXPECT_TRUE(t.timer.paused());
+    EXPECT_EQ(t.timer.interval(), 25u);
+    t.timer.resume();  // the countdown starts again
+    t.timer.resume();
+    t.timer.pause();
+    t.timer.setEnabled(false);  // asleep: the pause is over
+    EXPECT_FALSE(t.timer.paused());
+    t.timer.setEnabled(true);
+    t.timer.pause();
+    t.timer.setInterval(500);  // a new period runs at once
+    EXPECT_FALSE(t.timer.paused());
+    EXPECT_EQ(t.calls, (std::vector<int>{1000, 25, -1, 25, -1, -1, 25, -1, 500}));
+}
+
 TEST(CheckBoxRules, HandlerRunsOnEveryChangeFromCodeOrUser) {
     std::vector<bool> shown;
     int clicks = 0;

@@ -29,6 +29,7 @@ public:
     bool timerRunning = false;
     unsigned timerPeriod = 0;
     int timerStarts = 0;
+    int pointerWatches = 0;
     Point window{-1, -1};
     int frame = -1;
     int frameChanges = 0;
@@ -118,6 +119,7 @@ public:
         ++timerStarts;
     }
     void timerStop() override { timerRunning = false; }
+    void watchPointerOnce() override { ++pointerWatches; }
     bool ask(const QuestionDesc& q) override {
         questions.emplace_back(q.text);
         if (onAsk) onAsk();

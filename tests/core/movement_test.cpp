@@ -143,6 +143,55 @@ TEST(Movement, HoldBoxEdgesAreStrict) {
     }
 }
 
+TEST(Movement, AHeldFishWaitsForThePointerAndGoesOnAsTheTicksWouldHave) {
+    AppFixture waiting;
+    AppFixture ticking;  // the same fish, as if the held ticks had all come
+    for (AppFixture* f : {&waiting, &ticking}) {
+        f->fish().dragged({200, 200});
+        f->fish().timer.setInterval(500);  // stopped at an arc end
+        f->platform.cursor = {210, 190};
+    }
+    waiting.tick();
+    EXPECT_TRUE(waiting.fish().timer.paused());
+    EXPECT_FALSE(waiting.platform.timerRunning);
+    EXPECT_EQ(waiting.platform.pointerWatches, 1);
+    for (int i = 0; i < 5; ++i) ticking.tick();
+
+    // The pointer moves within the box: ticking again, and waiting again.
+    waiting.platform.cursor = {220, 190};
+    waiting.app->onPointerMoved();
+    EXPECT_TRUE(waiting.platform.timerRunning);
+    EXPECT_EQ(waiting.platform.timerPeriod, 500u);
+    waiting.app->onTick();
+    EXPECT_EQ(waiting.platform.pointerWatches, 2);
+
+    // It leaves the box: the next tick goes on as the ticks would have.
+    for (AppFixture* f : {&waiting, &ticking}) {
+        f->platform.cursor = {600, 600};
+        f->draws = {0};
+    }
+    waiting.app->onPointerMoved();
+    waiting.app->onTick();
+    ticking.tick();
+    EXPECT_EQ(waiting.platform.window, ticking.platform.window);
+    EXPECT_EQ(waiting.fish().pose(), ticking.fish().pose());
+    EXPECT_EQ(waiting.fish().timer.interval(), ticking.fish().timer.interval());
+    EXPECT_EQ(waiting.fish().lastSwing, ticking.fish().lastSwing);
+    EXPECT_NE(waiting.platform.window, (Point{200, 200}));
+}
+
+TEST(Movement, SleepEndsTheWaitAndAStrayMoveIsIgnored) {
+    AppFixture f;
+    f.platform.cursor = {10, 10};
+    f.fish().timer.setInterval(25);
+    f.tick();
+    f.fish().toggleSleep();
+    f.app->onPointerMoved();
+    EXPECT_FALSE(f.platform.timerRunning);
+    f.fish().toggleSleep();
+    EXPECT_TRUE(f.platform.timerRunning);
+}
+
 TEST(Movement, ReAimComparesWithTheTopLeftCornerEqualityIsLeftAndUp) {
     AppFixture f;
     f.fish().dragged({94, 300});
