@@ -18,6 +18,7 @@ int App::run() {
 }
 
 bool App::start() {
+    useLanguages(platform_.preferredLanguages());
     settings_ = Settings::load(platform_, platform_.settingsPath());
     // A running guarded copy keeps every later one out, whatever this one's
     // own setting says.

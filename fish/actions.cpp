@@ -26,12 +26,12 @@ void FishWindow::quitByDoubleClick(bool undoClick) {
         close();
         return;
     }
-    if (platform_.ask(kQuitQuestion)) close();
+    if (platform_.ask(translated(kQuitQuestion))) close();
     if (undoClick) toggleSleep();
 }
 
 void FishWindow::quitFromMenu() {
-    if (platform_.ask(kQuitQuestion)) close();
+    if (platform_.ask(translated(kQuitQuestion))) close();
 }
 
 void FishWindow::startDrag(MouseButton button) {

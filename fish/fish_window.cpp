@@ -19,7 +19,7 @@ void FishWindow::create() {
     };
     // Every frame is one picture of the window's size, drawn in one piece, so
     // a pose change never flickers.
-    platform_.fishCreate(std::string(kAppName), buildFrames(pictures_), kFishMenu);
+    platform_.fishCreate(std::string(kAppName), buildFrames(pictures_), translated(kFishMenu));
     left_ = 0;
     top_ = 0;
     platform_.fishMove(0, 0);

@@ -35,6 +35,9 @@ public:
     // ---- inputs: cursor and clock ------------------------------------------
     virtual Point cursorPos() = 0;          // screen pixels
     virtual std::uint32_t clockSeed() = 0;  // seeds the random generator once
+    // The user's languages as locale names ("ja_JP.UTF-8", "en-US"), most
+    // preferred first.
+    virtual std::vector<std::string> preferredLanguages() = 0;
 
     // ---- settings file -------------------------------------------------------
     virtual std::string settingsPath() = 0;  // full path of the INI file

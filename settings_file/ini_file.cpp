@@ -1,11 +1,21 @@
 #include "settings_file/ini_file.h"
 
 #include "settings_file/ini_text.h"
+#include "ui/texts.h"
 
 namespace kw {
 
-IniWriteError::IniWriteError(const std::string& path)
-    : std::runtime_error(path + " に書き込めません") {}
+namespace {
+
+std::string cannotWrite(const std::string& path) {
+    std::string text(tr("%s に書き込めません"));
+    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, path);
+    return text;
+}
+
+}  // namespace
+
+IniWriteError::IniWriteError(const std::string& path) : std::runtime_error(cannotWrite(path)) {}
 
 std::optional<std::int32_t> parseInteger(std::string_view text) {
     std::string_view s = text;

@@ -13,7 +13,8 @@
 
 namespace kw {
 
-// A write the system refused. Its text names the file: "<path> に書き込めません".
+// A write the system refused. Its text names the file: "<path> に書き込めません",
+// in the user's language.
 class IniWriteError : public std::runtime_error {
 public:
     explicit IniWriteError(const std::string& path);

@@ -34,7 +34,7 @@ SettingsWindow::SettingsWindow(Platform& platform, Settings& settings)
                 [this] { settings_.interval = static_cast<std::uint16_t>(speedBar_.position()); }) {}
 
 void SettingsWindow::create() {
-    platform_.settingsCreate(kSettingsForm);
+    platform_.settingsCreate(translated(kSettingsForm));
     const Settings loaded = settings_;
     if (isOn(loaded.noTaskTray)) noTrayIcon_.setChecked(true);
     if (loaded.doubleExe == 0) singleCopy_.setChecked(true);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "settings_file/settings.h"
+#include "ui/texts.h"
 
 namespace kw {
 
@@ -122,6 +123,22 @@ inline constexpr QuestionDesc kQuitQuestion{
     "はい(&Y)",
     "いいえ(&N)",
 };
+
+// A declared form, menu or question with its texts in the user's language.
+inline FormDesc translated(FormDesc form) {
+    form.caption = tr(form.caption);
+    for (ControlDesc& c : form.controls) c.text = tr(c.text);
+    return form;
+}
+
+inline MenuDesc translated(MenuDesc menu) {
+    for (MenuItemDesc& item : menu.items) item.text = tr(item.text);
+    return menu;
+}
+
+inline QuestionDesc translated(QuestionDesc q) {
+    return {tr(q.text), tr(q.caption), tr(q.yes), tr(q.no)};
+}
 
 // The application's name: the fish window's caption and the tray icon's tip.
 inline constexpr std::string_view kAppName = "Kettlewing";

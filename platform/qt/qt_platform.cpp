@@ -8,6 +8,7 @@
 #include "platform/qt/qt_boxes.h"
 #include "platform/qt/qt_files.h"
 #include "platform/qt/qt_fish_window.h"
+#include "platform/qt/qt_languages.h"
 #include "platform/qt/qt_settings_path.h"
 #include "platform/qt/qt_settings_window.h"
 #include "platform/qt/qt_signals.h"
@@ -54,6 +55,8 @@ Point QtPlatform::cursorPos() {
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};
 }
+
+std::vector<std::string> QtPlatform::preferredLanguages() { return userLanguages(); }
 
 std::uint32_t QtPlatform::clockSeed() {
     return static_cast<std::uint32_t>(

@@ -33,6 +33,7 @@ public:
     // ---- Platform ----------------------------------------------------------
     Point cursorPos() override;
     std::uint32_t clockSeed() override;
+    std::vector<std::string> preferredLanguages() override;
     std::string settingsPath() override;
     bool guardHeldElsewhere(const std::string& name) override;
     GuardResult guardCreate(const std::string& name) override;

@@ -26,6 +26,7 @@ public:
     // ---- Platform ----------------------------------------------------------
     Point cursorPos() override;
     std::uint32_t clockSeed() override;
+    std::vector<std::string> preferredLanguages() override;
     std::string settingsPath() override;
     FileRead readFile(const std::string& path) override;
     bool replaceFile(const std::string& path, const std::string& bytes) override;

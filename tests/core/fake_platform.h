@@ -16,6 +16,7 @@ class FakePlatform : public Platform {
 public:
     // ---- scripted inputs ---------------------------------------------------
     Point cursor{500, 300};
+    std::vector<std::string> languages{"ja_JP.UTF-8"};
     std::deque<bool> answers;  // ask(): next answers; No when empty
     std::map<std::string, std::string> files;
     std::set<std::string> unreadable;   // paths that exist but cannot be read
@@ -53,6 +54,7 @@ public:
     // ---- Platform --------------------------------------------------------
     Point cursorPos() override { return cursor; }
     std::uint32_t clockSeed() override { return 12345; }
+    std::vector<std::string> preferredLanguages() override { return languages; }
     std::string settingsPath() override { return path; }
 
     FileRead readFile(const std::string& p) override {

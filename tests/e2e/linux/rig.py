@@ -75,7 +75,8 @@ class FishTest(unittest.TestCase):
     def start(self, pointer=(40, 40), **env):
         """Starts a copy; the pointer is parked first (near 0,0 the fish holds)."""
         self.desktop.move_pointer(*pointer)
-        e = {"XDG_CONFIG_HOME": self.config, "XDG_RUNTIME_DIR": self.runtime}
+        # The program's texts are Japanese unless a test asks for another language.
+        e = {"XDG_CONFIG_HOME": self.config, "XDG_RUNTIME_DIR": self.runtime, "LANGUAGE": "ja"}
         e.update(env)
         # KW_E2E_VERBOSE=1 shows the program's own stderr while debugging.
         err = None if os.environ.get("KW_E2E_VERBOSE") else subprocess.DEVNULL

@@ -26,8 +26,11 @@ VK_RETURN, VK_TAB, VK_RIGHT = 0x0D, 0x09, 0x27
 
 
 def wine_env(desktop, **extra):
-    return desktop.env(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree=d;mshtml=d", FC_LANG="ja",
-                       WINEPREFIX=os.environ["WINEPREFIX"], **extra)
+    """Wine takes its display language from LC_ALL: Japanese unless a test asks otherwise."""
+    e = dict(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree=d;mshtml=d", FC_LANG="ja",
+             LC_ALL="ja_JP.UTF-8", WINEPREFIX=os.environ["WINEPREFIX"])
+    e.update(extra)
+    return desktop.env(**e)
 
 
 class Info(dict):
@@ -57,7 +60,7 @@ class Info(dict):
 class Program:
     """One copy of Kettlewing.exe, run from its own folder so its .ini sits beside it."""
 
-    def __init__(self, rig, ini=None, folder=None):
+    def __init__(self, rig, ini=None, folder=None, **env):
         self.rig = rig
         self.folder = folder or tempfile.mkdtemp(prefix="kw-win-")
         self.exe = os.path.join(self.folder, "Kettlewing.exe")
@@ -67,7 +70,7 @@ class Program:
         if ini is not None:
             with open(self.ini, "wb") as f:
                 f.write(ini.encode() if isinstance(ini, str) else ini)
-        self.proc = subprocess.Popen([WINE, self.exe], env=wine_env(rig.desktop),
+        self.proc = subprocess.Popen([WINE, self.exe], env=wine_env(rig.desktop, **env),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         rig.programs.append(self)
 

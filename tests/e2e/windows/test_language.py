@@ -1,0 +1,52 @@
+"""The user's display language: English texts for an English user; the other
+tests run in Japanese."""
+import unittest
+
+from winrig import WineTest, wait_for
+
+MENU = ["&Sleep <-> Wake", "Settings(&C)", "E&xit"]
+CONTROL_TEXTS = [
+    "No tray icon (from the next start)", "Only one copy (from the next start)",
+    "Double-click the fish to quit at once", "Never stop (no punches, no blinks)", "Fish speed",
+    "Fast", "Slow", "OK", "Cancel", "Apply"]
+QUESTION_TEXTS = ["Quit Kettlewing?", "&Yes", "&No"]
+
+
+class Language(WineTest):
+    def key_in(self, title, key):
+        """Presses a key once the window of this title has the X focus."""
+        wid = wait_for(lambda: self.desktop.windows(name=title), 10, f"X window {title!r}")[0]
+        wait_for(lambda: self.desktop.active_window() == wid, 10, f"{title!r} to have focus")
+        self.desktop.key(key)
+
+    # Wine under LC_ALL=de_DE.UTF-8 gives the quit question no X focus here, so a
+    # language without a catalog is left to the core's tests and the Linux run.
+    def english_texts(self, locale):
+        self.desktop.move_pointer(400, 300)
+        p, fish = self.start(LC_ALL=locale)
+        x, y = wait_for(lambda: (a := self.rig.fish_pos(fish)) == self.rig.fish_pos(fish) and a,
+                        30, "the fish to hold", interval=0.2)
+        self.desktop.click(x + 30, y + 30, button=3)
+        lines = wait_for(lambda: self.rig.driver("menu", check=False).splitlines(), 10, "the menu")
+        if len(lines) > 1:  # the items, where the system lets another process read them
+            self.assertEqual([line.split("\t")[1] for line in lines[1:]], MENU)
+        self.desktop.key("c")
+        box = self.rig.wait_window("Kettlewing Settings")
+        kids = self.rig.children(box)
+        self.assertEqual(sorted(t for _, _, t, _ in kids if t), sorted(CONTROL_TEXTS))
+        self.rig.driver("close", box)  # as its close box does
+        wait_for(lambda: not self.rig.info(box).visible, 10, "the settings window to hide")
+
+        self.desktop.click(x + 30, y + 30, repeat=2)
+        question = self.rig.wait_window("Confirm")
+        self.assertEqual(sorted(t for t in self.rig.texts(question) if t), sorted(QUESTION_TEXTS))
+        self.key_in("Confirm", "n")
+        wait_for(lambda: not self.rig.find("Confirm"), 10, "the question to close")
+        self.quit(p, fish)
+
+    def test_english(self):
+        self.english_texts("en_US.UTF-8")
+
+
+if __name__ == "__main__":
+    unittest.main()

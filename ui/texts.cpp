@@ -1,0 +1,129 @@
+#include "ui/texts.h"
+
+#include <optional>
+
+#include "res/embedded.h"
+
+namespace kw {
+
+namespace {
+
+// One quoted string of a .po line, with its escapes undone; nullopt when the
+// line holds none.
+std::optional<std::string> quoted(std::string_view line) {
+    const auto open = line.find('"');
+    const auto close = line.rfind('"');
+    if (open == std::string_view::npos || close <= open) return std::nullopt;
+    std::string out;
+    for (std::size_t i = open + 1; i < close; ++i) {
+        char c = line[i];
+        if (c == '\\' && i + 1 < close) {
+            c = line[++i];
+            if (c == 'n') c = '\n';
+            else if (c == 't') c = '\t';
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+struct Chosen {
+    const Catalog* catalog = nullptr;  // null: the program's own texts
+};
+
+Chosen& chosen() {
+    static Chosen c;
+    return c;
+}
+
+const std::map<std::string, Catalog, std::less<>>& builtInCatalogs() {
+    static const auto catalogs = [] {
+        std::map<std::string, Catalog, std::less<>> all;
+        for (const res::NamedText& po : res::kCatalogs) all.emplace(po.name, Catalog::parse(po.text));
+        return all;
+    }();
+    return catalogs;
+}
+
+}  // namespace
+
+Catalog Catalog::parse(std::string_view po) {
+    Catalog catalog;
+    std::string id;
+    std::string str;
+    std::string* field = nullptr;  // the string a continued line adds to
+    const auto finish = [&] {
+        if (!id.empty() && !str.empty()) catalog.entries_[id] = str;
+        id.clear();
+        str.clear();
+        field = nullptr;
+    };
+    while (!po.empty()) {
+        const auto end = po.find('\n');
+        const std::string_view line = trimmed(po.substr(0, end));
+        po.remove_prefix(end == std::string_view::npos ? po.size() : end + 1);
+        if (line.empty() || line.front() == '#') continue;
+        const auto text = quoted(line);
+        if (line.rfind("msgid ", 0) == 0) {
+            finish();
+            field = &id;
+        } else if (line.rfind("msgstr ", 0) == 0) {
+            field = &str;
+        } else if (line.front() != '"') {
+            field = nullptr;  // msgctxt, plurals: not used by this program
+            continue;
+        }
+        if (field && text) *field += *text;
+    }
+    finish();
+    return catalog;
+}
+
+std::string_view Catalog::translate(std::string_view text) const {
+    const auto it = entries_.find(text);
+    return it == entries_.end() ? text : std::string_view(it->second);
+}
+
+std::string languageOf(std::string_view locale) {
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    if (locale == "C" || locale == "POSIX") return {};
+    std::string out(locale);
+    for (char& c : out)
+        if (c == '-') c = '_';
+    return out;
+}
+
+void useLanguages(const std::vector<std::string>& preferred) {
+    const auto& catalogs = builtInCatalogs();
+    for (const std::string& locale : preferred) {
+        std::string lang = languageOf(locale);
+        while (!lang.empty()) {
+            if (lang == "ja") {
+                chosen().catalog = nullptr;
+                return;
+            }
+            if (const auto it = catalogs.find(lang); it != catalogs.end()) {
+                chosen().catalog = &it->second;
+                return;
+            }
+            // en_US, then en
+            const auto cut = lang.rfind('_');
+            lang = cut == std::string::npos ? std::string() : lang.substr(0, cut);
+        }
+    }
+    const auto english = catalogs.find("en");
+    chosen().catalog = english == catalogs.end() ? nullptr : &english->second;
+}
+
+std::string_view tr(std::string_view text) {
+    const Catalog* catalog = chosen().catalog;
+    return catalog ? catalog->translate(text) : text;
+}
+
+}  // namespace kw

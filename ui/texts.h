@@ -1,0 +1,43 @@
+// The program's texts in the user's language.
+//
+// The texts in the code are the program's own, in Japanese. A catalog per
+// language (po/<lang>.po, gettext's format, built into the program) maps
+// each of them to its translation. A Japanese user sees the texts as they
+// stand; a language with a catalog gets its catalog; any other language
+// gets the English one. Adding a language is adding a catalog file.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kw {
+
+class Catalog {
+public:
+    // Reads a .po file's entries (msgid "..." / msgstr "...", with continued
+    // lines and the usual escapes). Entries with an empty translation, the
+    // header and anything it cannot read are left out.
+    static Catalog parse(std::string_view po);
+
+    // The translation of `text`, or `text` itself when there is none.
+    std::string_view translate(std::string_view text) const;
+    bool empty() const { return entries_.empty(); }
+
+private:
+    std::map<std::string, std::string, std::less<>> entries_;
+};
+
+// The language of a locale name: "en_US.UTF-8" → "en_US", "de_DE@euro" → "de_DE",
+// "zh-Hant-TW" → "zh_Hant_TW". Empty for "C" and "POSIX".
+std::string languageOf(std::string_view locale);
+
+// Chooses the texts for the user's languages, most preferred first; the
+// texts stay in force for the rest of the process.
+void useLanguages(const std::vector<std::string>& preferred);
+
+// `text` in the chosen language.
+std::string_view tr(std::string_view text);
+
+}  // namespace kw
