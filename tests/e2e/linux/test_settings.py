@@ -18,7 +18,7 @@ SAVED_DEFAULTS = {"Unit": {"NoTaskTray": "0", "DoubleExe": "0"},
 
 class SettingsTest(FishTest):
     def open_settings(self, p, wid):
-        self.desktop.click(*BODY, button=3)
+        self.desktop.click(*self.catch(wid, BODY), button=3)
         self.popup(p, known=[wid])
         self.desktop.key("c")
         win = self.window(SETTINGS)
@@ -48,7 +48,7 @@ class SettingsTest(FishTest):
                     "Fish": {"DblClickDead": "1", "NotStop": "0", "Intvl": "30"}}
         self.assertEqual(self.read_ini(), expected)
         # DblClickDead acts at once: a double-click ends without a question.
-        d.click(*BODY, repeat=2)
+        d.click(*self.catch(wid, BODY), repeat=2)
         self.assertEqual(wait_exit(p), 0)
         self.assertEqual(d.windows(name=QUESTION), [])
 
@@ -58,9 +58,10 @@ class SettingsTest(FishTest):
         win = self.open_settings(p, wid)
         self.click_in(win, CHK_NOT_STOP)
         self.click_in(win, APPLY)
-        wait_for(lambda: os.path.exists(self.ini_path), 10, "the settings file")
         applied = dict(SAVED_DEFAULTS, Fish=dict(SAVED_DEFAULTS["Fish"], NotStop="1"))
-        self.assertEqual(self.read_ini(), applied)
+        # Apply writes the keys one after another and leaves the window open:
+        # the file is done when it holds all five.
+        wait_for(lambda: self.read_ini() == applied, 10, "the applied settings in the file")
         self.assertEqual(d.windows(name=SETTINGS), [win])
 
         self.click_in(win, CHK_NOT_STOP)
@@ -68,7 +69,10 @@ class SettingsTest(FishTest):
         self.gone(SETTINGS)
         self.assertEqual(self.read_ini(), applied)
 
-        # Moved, closed by its close box, opened again: where it was left.
+        # Opened again, moved, closed by its close box (the window manager's
+        # alt+F4 goes to the focused window: it must be this one, not the
+        # fish), opened again: where it was left.
+        win = self.open_settings(p, wid)
         d.run("xdotool", "windowmove", "--sync", str(win), "100", "120")
         moved = self.position(win)
         d.key("alt+F4")
