@@ -12,6 +12,11 @@ OK = (40, 164)
 CANCEL = (120, 164)
 APPLY = (200, 164)
 
+# _MOTIF_WM_HINTS: its flags, functions and decorations.
+MWM_HINTS_FUNCTIONS = 0x1
+MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x8, 0x10, 0x20
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
+
 SAVED_DEFAULTS = {"Unit": {"NoTaskTray": "0", "DoubleExe": "0"},
                   "Fish": {"DblClickDead": "0", "NotStop": "0", "Intvl": "25"}}
 
@@ -24,6 +29,23 @@ class SettingsTest(FishTest):
         win = self.window(SETTINGS)
         wait_for(lambda: self.desktop.active_window() == win, 10, "the settings window to have focus")
         return win
+
+    def assert_close_box_only(self, win):
+        """The window asks for a title bar with a close box and nothing else,
+        and the window manager offers neither resizing nor maximising (openbox
+        keeps minimising for every dialog, whatever the window asks)."""
+        out = self.desktop.xprop(win, "_MOTIF_WM_HINTS")
+        flags, functions, decorations = (int(v, 16) for v in out.split("=")[1].split(",")[:3])
+        self.assertTrue(flags & MWM_HINTS_FUNCTIONS, out)
+        self.assertEqual(functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE | MWM_FUNC_CLOSE),
+                         MWM_FUNC_CLOSE, out)
+        self.assertEqual(decorations & (MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE), 0, out)
+        actions = self.desktop.xprop(win, "_NET_WM_ALLOWED_ACTIONS")
+        self.assertIn("_NET_WM_ACTION_CLOSE", actions)
+        for action in ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                       "_NET_WM_ACTION_RESIZE"):
+            with self.subTest(action=action):
+                self.assertNotIn(action, actions)
 
     def click_in(self, win, point):
         x, y = self.position(win)
@@ -39,6 +61,7 @@ class SettingsTest(FishTest):
         # Centred on the 1280x800 screen the first time (the frame aside).
         self.assertLessEqual(abs(x + w // 2 - 640), 20)
         self.assertLessEqual(abs(y + h // 2 - 400), 30)
+        self.assert_close_box_only(win)
 
         # First tab stop: the double-click box; the next one: the speed bar.
         d.key("space", "Tab", "Right", "Right", "Right", "Right", "Right")
