@@ -27,8 +27,10 @@ QFont formFont(const FontDesc& desc) {
 
 }  // namespace
 
+// A fixed dialog border: a title bar with a close box and nothing else, and
+// a fixed size, so no window manager offers to resize or maximise it.
 SettingsWindow::SettingsWindow(Events& events, const FormDesc& form)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       events_(events) {
     setWindowTitle(text(form.caption));

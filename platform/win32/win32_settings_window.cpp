@@ -13,7 +13,10 @@ namespace kw::win32 {
 
 namespace {
 
+// A fixed dialog border: a title bar with a close box and nothing else (no
+// icon, no minimise or maximise box), and no sizing border.
 constexpr DWORD kStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
 struct ControlClass {
     const wchar_t* name;
@@ -85,9 +88,9 @@ HWND Win32Platform::control(ControlId id) const { return GetDlgItem(settings_, c
 
 void Win32Platform::settingsCreate(const FormDesc& form) {
     RECT r{0, 0, form.clientWidth, form.clientHeight};
-    AdjustWindowRectEx(&r, kStyle, FALSE, 0);
+    AdjustWindowRectEx(&r, kStyle, FALSE, kExStyle);
     form_ = &form;
-    settings_ = CreateWindowExW(0, L"KettlewingSettings", wide(form.caption).c_str(), kStyle, CW_USEDEFAULT,
+    settings_ = CreateWindowExW(kExStyle, L"KettlewingSettings", wide(form.caption).c_str(), kStyle, CW_USEDEFAULT,
                                 CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, owner_, nullptr, instance_, this);
     HFONT font = formFont(form.font);
 

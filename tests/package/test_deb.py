@@ -1,14 +1,16 @@
-"""The .deb on this machine: installed with dpkg, the installed program run on
-its own X desktop (Xvfb, openbox, tint2), then removed.
+"""The .deb on this machine: judged by lintian, then installed with dpkg, the
+installed program run on its own X desktop (Xvfb, openbox, tint2), then removed.
 
-Needs root (dpkg) and is skipped without it, or when a kettlewing package is
-already installed (the test will not touch one it did not install).
+Installing needs root (dpkg) and is skipped without it, or when a kettlewing
+package is already installed (the test will not touch one it did not install).
 The steps run in order, as their numbers say; each builds on the one before.
 
 Usage: python3 tests/package/test_deb.py build/packages/kettlewing_<v>_<arch>.deb [-v]
 """
 import configparser
+import gzip
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -23,9 +25,15 @@ from desktop import Desktop, wait_for  # noqa: E402
 DEB = ""
 PACKAGE = "kettlewing"
 APP_ID = "io.github.kettlewing.Kettlewing"
-BINARY = "/usr/bin/kettlewing"
+ROOT = os.path.join(HERE, "..", "..")
+# A desktop toy is a game to Debian: /usr/games, manual section 6.
+BINARY = "/usr/games/kettlewing"
 DESKTOP_FILE = f"/usr/share/applications/{APP_ID}.desktop"
 METAINFO = f"/usr/share/metainfo/{APP_ID}.metainfo.xml"
+DOC = f"/usr/share/doc/{PACKAGE}"
+MANUAL = f"/usr/share/man/man6/{PACKAGE}.6.gz"
+# A Debian user's PATH (/etc/profile, and systemd's for a desktop session).
+USER_PATH = "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 FISH = "Kettlewing"
 SETTINGS = "Kettlewing 設定"
@@ -51,18 +59,40 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-def setUpModule():
-    if os.geteuid() != 0:
-        raise unittest.SkipTest("needs root to install the package with dpkg")
-    if not shutil.which("dpkg"):
-        raise unittest.SkipTest("no dpkg here")
-    if installed(PACKAGE):
-        raise unittest.SkipTest(f"a {PACKAGE} package is already installed; remove it first")
+class LintianTest(unittest.TestCase):
+    """Debian's own judge of a package: not one complaint, informational ones
+    included (they are where missing hardening shows)."""
+
+    def test_lintian_is_silent(self):
+        if not shutil.which("lintian"):
+            self.skipTest("no lintian here (scripts/deps package installs it)")
+        argv = ["lintian", "--display-info", DEB]
+        tmp = None
+        if os.geteuid() == 0:
+            # Lintian asks not to be run as root: run it as nobody, on a copy
+            # that nobody can read wherever the build folder is.
+            tmp = tempfile.mkdtemp(prefix="kw-lintian-")
+            os.chmod(tmp, 0o755)
+            argv[-1] = shutil.copy(DEB, tmp)
+            os.chmod(argv[-1], 0o644)
+            argv = ["runuser", "-u", "nobody", "--", "env", "HOME=" + tmp] + argv
+        try:
+            result = run(*argv, check=False)
+        finally:
+            if tmp:
+                shutil.rmtree(tmp, ignore_errors=True)
+        self.assertEqual((result.stdout + result.stderr, result.returncode), ("", 0))
 
 
 class DebTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        if os.geteuid() != 0:
+            raise unittest.SkipTest("needs root to install the package with dpkg")
+        if not shutil.which("dpkg"):
+            raise unittest.SkipTest("no dpkg here")
+        if installed(PACKAGE):
+            raise unittest.SkipTest(f"a {PACKAGE} package is already installed; remove it first")
         cls.tmp = tempfile.mkdtemp(prefix="kw-deb-")
         cls.config = os.path.join(cls.tmp, "config")
         cls.ini = os.path.join(cls.config, "kettlewing", "kettlewing.ini")
@@ -82,6 +112,15 @@ class DebTest(unittest.TestCase):
     def field(self, name):
         return run("dpkg-query", "-W", f"-f=${{{name}}}", PACKAGE).stdout
 
+    def desktop_entry(self):
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        entry.read(DESKTOP_FILE, encoding="utf-8")
+        return entry["Desktop Entry"]
+
+    def desktop_exec(self):
+        return self.desktop_entry()["Exec"].split()
+
     def test_1_control_fields(self):
         version = run("dpkg-deb", "-f", DEB, "Version").stdout.strip()
         self.assertRegex(version, r"^\d+\.\d+\.\d+$")
@@ -92,22 +131,24 @@ class DebTest(unittest.TestCase):
                        "fonts-ipafont-gothic"):
             with self.subTest(depends=needed):
                 self.assertIn(needed, depends)
+        self.assertEqual(self.field("Section"), "games")
+        # The changelog's newest entry is this version.
+        with gzip.open(f"{DOC}/changelog.gz", "rt", encoding="utf-8") as f:
+            self.assertRegex(f.readline(), rf"^{PACKAGE} \({re.escape(version)}\) ")
 
     def test_2_installed_files(self):
         files = {p for p in self.listed if not os.path.isdir(p)}
         icons = {f"/usr/share/icons/hicolor/{n}x{n}/apps/kettlewing.png" for n in ICON_SIZES}
-        self.assertEqual(files, {BINARY, DESKTOP_FILE, METAINFO} | icons)
+        docs = {f"{DOC}/copyright", f"{DOC}/changelog.gz", MANUAL}
+        self.assertEqual(files, {BINARY, DESKTOP_FILE, METAINFO} | icons | docs)
         self.assertTrue(os.access(BINARY, os.X_OK))
-        self.assertEqual(shutil.which("kettlewing", path="/usr/bin:/bin"), BINARY)
+        self.assertEqual(shutil.which("kettlewing", path=USER_PATH), BINARY)
         for n in ICON_SIZES:
             with self.subTest(icon=n):
                 self.assertEqual(png_size(f"/usr/share/icons/hicolor/{n}x{n}/apps/kettlewing.png"),
                                  (n, n))
 
-        entry = configparser.ConfigParser(interpolation=None)
-        entry.optionxform = str
-        entry.read(DESKTOP_FILE, encoding="utf-8")
-        e = entry["Desktop Entry"]
+        e = self.desktop_entry()
         expected = {"Type": "Application", "Name": "Kettlewing", "Name[ja]": "Kettlewing",
                     "Exec": "kettlewing", "Icon": "kettlewing", "Terminal": "false",
                     "StartupNotify": "false", "Categories": "Game;Amusement;"}
@@ -127,15 +168,46 @@ class DebTest(unittest.TestCase):
             result = run("appstreamcli", "validate-tree", "--no-net", tree, check=False)
             self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
-    def test_3_runs_docks_and_saves_under_xdg_config_home(self):
+    def test_3_copyright_holds_the_licence(self):
+        with open(f"{DOC}/copyright", encoding="utf-8") as f:
+            stanzas = f.read().split("\n\n")
+        self.assertTrue(stanzas[0].startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        files = stanzas[1].splitlines()
+        self.assertEqual(files[:2], ["Files: *", "Copyright: 2026 The Kettlewing developers"])
+        start = files.index("License: Expat")
+        # Continuation lines lose their one space of indent; " ." is an empty line.
+        terms = "\n".join("" if line == " ." else line[1:] for line in files[start + 1:])
+        with open(os.path.join(ROOT, "LICENSE"), encoding="utf-8") as f:
+            license_text = f.read()
+        self.assertIn("Permission is hereby granted", terms)
+        self.assertTrue(license_text.rstrip().endswith(terms), "the whole of LICENSE's terms")
+
+    def test_4_manual_page(self):
+        if not shutil.which("man"):
+            self.skipTest("no man here (scripts/deps package installs man-db)")
+        self.assertEqual(run("man", "-w", PACKAGE).stdout.strip(), MANUAL)
+        env = dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="", LC_ALL="C.UTF-8")
+        result = subprocess.run(["man", "--warnings", "-P", "cat", PACKAGE], env=env,
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "MOUSE", "NOTIFICATION AREA ICON",
+                        "SETTINGS FILE", "FILES", "ENVIRONMENT"):
+            with self.subTest(heading=heading):
+                self.assertRegex(result.stdout, rf"(?m)^{heading}$")
+        for key in ("NoTaskTray", "DoubleExe", "DblClickDead", "NotStop", "Intvl",
+                    "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "DISPLAY"):
+            with self.subTest(key=key):
+                self.assertIn(key, result.stdout)
+
+    def test_5_runs_docks_and_saves_under_xdg_config_home(self):
         runtime = os.path.join(self.tmp, "runtime")
         os.mkdir(runtime, 0o700)
         with Desktop(tray=True) as d:
             d.move_pointer(40, 40)  # near the fish at the top left: it holds still
-            env = d.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime,
-                        PATH="/usr/bin:/bin")
-            # As the desktop entry starts it: by name, from PATH.
-            p = d.spawn(["kettlewing"], env=env)
+            env = d.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime, PATH=USER_PATH)
+            # As the desktop entry starts it, from a user's PATH.
+            p = d.spawn(self.desktop_exec(), env=env)
             try:
                 fish = wait_for(lambda: d.windows(name=FISH, pid=p.pid), 15, "the fish window")[0]
 
@@ -153,13 +225,14 @@ class DebTest(unittest.TestCase):
                 x, y = d.geometry(win)[:2]
                 d.click(x + APPLY[0], y + APPLY[1])
                 wait_for(lambda: os.path.isfile(self.ini), 10, "the settings file")
-                self.assertFalse(os.path.exists("/usr/bin/kettlewing.ini"))
+                self.assertFalse(os.path.exists(os.path.join(os.path.dirname(BINARY),
+                                                             "kettlewing.ini")))
                 self.assertIsNone(p.poll(), "still running")
             finally:
                 p.terminate()
                 p.wait(timeout=10)
 
-    def test_4_removal_leaves_only_the_user_settings(self):
+    def test_6_removal_leaves_only_the_user_settings(self):
         result = run("dpkg", "-r", PACKAGE, check=False)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertFalse(installed(PACKAGE))

@@ -1,5 +1,5 @@
 """The Windows .zip: one folder per architecture, each with the right kind of
-executable, and a README.txt any Notepad reads.
+executable, a README.txt any Notepad reads, and the licence.
 
 Usage: python3 tests/package/test_zip.py build/packages/Kettlewing-<version>.zip [-v]
 """
@@ -11,6 +11,7 @@ import unittest
 import zipfile
 
 ZIP = ""
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 # IMAGE_FILE_HEADER.Machine and the optional header's magic of each folder's exe.
 ARCHES = {"x86": (0x014C, 0x10B), "x64": (0x8664, 0x20B)}
@@ -44,8 +45,8 @@ class ZipTest(unittest.TestCase):
 
     def test_layout(self):
         files = sorted(n for n in self.zip.namelist() if not n.endswith("/"))
-        self.assertEqual(files, [self.top + "README.txt", self.top + "x64/Kettlewing.exe",
-                                 self.top + "x86/Kettlewing.exe"])
+        self.assertEqual(files, [self.top + "LICENSE.txt", self.top + "README.txt",
+                                 self.top + "x64/Kettlewing.exe", self.top + "x86/Kettlewing.exe"])
         self.assertIsNone(self.zip.testzip())
 
     def test_each_folder_holds_its_own_architecture(self):
@@ -66,6 +67,12 @@ class ZipTest(unittest.TestCase):
                        "[日本語]", "ダブルクリック", "終了", "[English]", "double-click", "Quitting"):
             with self.subTest(needle=needle):
                 self.assertIn(needle, text)
+
+    def test_license(self):
+        raw = self.zip.read(self.top + "LICENSE.txt")
+        self.assertNotRegex(raw, rb"[^\r]\n", "every line ends in CRLF")
+        with open(os.path.join(ROOT, "LICENSE"), "rb") as f:
+            self.assertEqual(raw.replace(b"\r\n", b"\n"), f.read())
 
 
 if __name__ == "__main__":

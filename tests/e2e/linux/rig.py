@@ -139,6 +139,24 @@ class FishTest(unittest.TestCase):
     def wait_awake(self, wid, timeout=10):
         wait_for(lambda: self.mark_pixels(wid) == 0, timeout, "the sleep mark to go")
 
+    def catch(self, wid, point, timeout=10):
+        """Puts the pointer on `point` of the fish, wherever it has flown, and
+        returns that point on the screen once the fish holds still there
+        (the pointer within 50 pixels of its corner)."""
+        x, y = self.position(wid)
+        self.desktop.move_pointer(x + point[0], y + point[1])
+        seen = [None]
+
+        def still():
+            now, before = self.position(wid), seen[0]
+            seen[0] = now
+            return now == before and now
+        # Unchanged from one poll to the next, four movement periods apart:
+        # held (a stop in progress ends in the hold, as the pointer is near).
+        x, y = wait_for(still, timeout, "the fish to hold under the pointer", interval=0.1)
+        self.desktop.move_pointer(x + point[0], y + point[1])
+        return x + point[0], y + point[1]
+
     def wait_moving(self, wid, timeout=10):
         start = self.position(wid)
         wait_for(lambda: self.position(wid) != start, timeout, "the fish to move")

@@ -12,18 +12,40 @@ OK = (40, 164)
 CANCEL = (120, 164)
 APPLY = (200, 164)
 
+# _MOTIF_WM_HINTS: its flags, functions and decorations.
+MWM_HINTS_FUNCTIONS = 0x1
+MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x8, 0x10, 0x20
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
+
 SAVED_DEFAULTS = {"Unit": {"NoTaskTray": "0", "DoubleExe": "0"},
                   "Fish": {"DblClickDead": "0", "NotStop": "0", "Intvl": "25"}}
 
 
 class SettingsTest(FishTest):
     def open_settings(self, p, wid):
-        self.desktop.click(*BODY, button=3)
+        self.desktop.click(*self.catch(wid, BODY), button=3)
         self.popup(p, known=[wid])
         self.desktop.key("c")
         win = self.window(SETTINGS)
         wait_for(lambda: self.desktop.active_window() == win, 10, "the settings window to have focus")
         return win
+
+    def assert_close_box_only(self, win):
+        """The window asks for a title bar with a close box and nothing else,
+        and the window manager offers neither resizing nor maximising (openbox
+        keeps minimising for every dialog, whatever the window asks)."""
+        out = self.desktop.xprop(win, "_MOTIF_WM_HINTS")
+        flags, functions, decorations = (int(v, 16) for v in out.split("=")[1].split(",")[:3])
+        self.assertTrue(flags & MWM_HINTS_FUNCTIONS, out)
+        self.assertEqual(functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE | MWM_FUNC_CLOSE),
+                         MWM_FUNC_CLOSE, out)
+        self.assertEqual(decorations & (MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE), 0, out)
+        actions = self.desktop.xprop(win, "_NET_WM_ALLOWED_ACTIONS")
+        self.assertIn("_NET_WM_ACTION_CLOSE", actions)
+        for action in ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                       "_NET_WM_ACTION_RESIZE"):
+            with self.subTest(action=action):
+                self.assertNotIn(action, actions)
 
     def click_in(self, win, point):
         x, y = self.position(win)
@@ -39,6 +61,7 @@ class SettingsTest(FishTest):
         # Centred on the 1280x800 screen the first time (the frame aside).
         self.assertLessEqual(abs(x + w // 2 - 640), 20)
         self.assertLessEqual(abs(y + h // 2 - 400), 30)
+        self.assert_close_box_only(win)
 
         # First tab stop: the double-click box; the next one: the speed bar.
         d.key("space", "Tab", "Right", "Right", "Right", "Right", "Right")
@@ -48,7 +71,7 @@ class SettingsTest(FishTest):
                     "Fish": {"DblClickDead": "1", "NotStop": "0", "Intvl": "30"}}
         self.assertEqual(self.read_ini(), expected)
         # DblClickDead acts at once: a double-click ends without a question.
-        d.click(*BODY, repeat=2)
+        d.click(*self.catch(wid, BODY), repeat=2)
         self.assertEqual(wait_exit(p), 0)
         self.assertEqual(d.windows(name=QUESTION), [])
 
@@ -58,9 +81,10 @@ class SettingsTest(FishTest):
         win = self.open_settings(p, wid)
         self.click_in(win, CHK_NOT_STOP)
         self.click_in(win, APPLY)
-        wait_for(lambda: os.path.exists(self.ini_path), 10, "the settings file")
         applied = dict(SAVED_DEFAULTS, Fish=dict(SAVED_DEFAULTS["Fish"], NotStop="1"))
-        self.assertEqual(self.read_ini(), applied)
+        # Apply writes the keys one after another and leaves the window open:
+        # the file is done when it holds all five.
+        wait_for(lambda: self.read_ini() == applied, 10, "the applied settings in the file")
         self.assertEqual(d.windows(name=SETTINGS), [win])
 
         self.click_in(win, CHK_NOT_STOP)
@@ -68,7 +92,10 @@ class SettingsTest(FishTest):
         self.gone(SETTINGS)
         self.assertEqual(self.read_ini(), applied)
 
-        # Moved, closed by its close box, opened again: where it was left.
+        # Opened again, moved, closed by its close box (the window manager's
+        # alt+F4 goes to the focused window: it must be this one, not the
+        # fish), opened again: where it was left.
+        win = self.open_settings(p, wid)
         d.run("xdotool", "windowmove", "--sync", str(win), "100", "120")
         moved = self.position(win)
         d.key("alt+F4")

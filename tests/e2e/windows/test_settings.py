@@ -3,7 +3,8 @@ and the error box when the save is refused."""
 import os
 import unittest
 
-from winrig import VK_RETURN, WineTest, wait_for
+from winrig import (VK_RETURN, WS_CAPTION, WS_EX_DLGMODALFRAME, WS_MAXIMIZEBOX, WS_MINIMIZEBOX,
+                    WS_SYSMENU, WS_THICKFRAME, WineTest, wait_for)
 
 CONTROL_TEXTS = [
     "タスクトレイに入れない（次回から有効）", "多重起動しない（次回から有効）", "魚をダブルクリックで即終了",
@@ -25,6 +26,11 @@ class Settings(WineTest):
         box = self.open_settings(p, fish)
         info = self.rig.info(box)
         self.assertEqual(info.client, (240, 185))
+        # A fixed dialog border: a title bar with a close box only (no icon,
+        # no minimise or maximise box), no sizing border.
+        frame = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX
+        self.assertEqual(info.style & frame, WS_CAPTION | WS_SYSMENU)
+        self.assertTrue(info.exstyle & WS_EX_DLGMODALFRAME)
         kids = self.rig.children(box)
         self.assertEqual(sorted(t for _, _, t, _ in kids if t), sorted(CONTROL_TEXTS))
         self.assertIn("msctls_trackbar32", [c for _, c, _, _ in kids])

@@ -22,6 +22,12 @@ WS_EX_TOOLWINDOW = 0x80
 WS_EX_TOPMOST = 0x8
 WS_EX_LAYERED = 0x80000
 WS_EX_APPWINDOW = 0x40000
+WS_EX_DLGMODALFRAME = 0x1
+WS_CAPTION = 0xC00000
+WS_SYSMENU = 0x80000
+WS_THICKFRAME = 0x40000
+WS_MINIMIZEBOX = 0x20000
+WS_MAXIMIZEBOX = 0x10000
 VK_RETURN, VK_TAB, VK_RIGHT = 0x0D, 0x09, 0x27
 
 
@@ -43,6 +49,10 @@ class Info(dict):
     @property
     def client(self):
         return tuple(int(v) for v in self["client"].split(","))
+
+    @property
+    def style(self):
+        return int(self["style"], 16)
 
     @property
     def exstyle(self):
