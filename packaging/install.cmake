@@ -109,7 +109,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The menus, the question and the settings window are in Japanese.
+# The settings window and the quit question use a Japanese font.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small fish in boxing gloves that flies after the mouse")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -117,6 +117,6 @@ set(CPACK_PACKAGE_DESCRIPTION
 above the others and flies after the mouse cursor. Click it to put it to sleep
 or wake it, drag a sleeping fish by its sleep mark, double-click it to quit.
 A notification-area icon and a settings window (speed and four switches) come
-with it. The interface is in Japanese. Runs on X11 (on XWayland in a Wayland
-session).")
+with it. The interface is in Japanese, and in English for other languages.
+Runs on X11 (on XWayland in a Wayland session).")
 include(CPack)
