@@ -17,8 +17,8 @@ constexpr USHORT kUsagePageGeneric = 0x01;
 constexpr USHORT kUsageMouse = 0x02;
 
 // Wine accepts the registration but reports raw input only for moves over
-// its own windows: it reads the pointer's motion from X events addressed to
-// them, and the desktop around the fish is mostly other programs' windows.
+// its own windows; a move over the bare desktop or another X program's window
+// brings none, and those are most of the screen around the fish.
 bool rawInputSeesEveryMove() {
     static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     return !wine;
