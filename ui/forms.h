@@ -82,15 +82,19 @@ struct QuestionDesc {
     std::string_view caption;
     std::string_view yes;  // '&' marks the access key
     std::string_view no;
+    FontDesc font;
 };
 
 inline constexpr int kShiftJisCharset = 128;
+
+// The Japanese face of the settings form and the quit question.
+inline constexpr FontDesc kJapaneseFont{"ＭＳ Ｐゴシック", "IPAPGothic", 12, kShiftJisCharset};
 
 inline constexpr FormDesc kSettingsForm{
     "Kettlewing 設定",
     240,
     185,
-    {"ＭＳ Ｐゴシック", "IPAPGothic", 12, kShiftJisCharset},
+    kJapaneseFont,
     {kFastestInterval, kSlowestInterval, 5},
     {{
         {ControlId::NoTrayIconBox, ControlKind::CheckBox, {8, 0, 225, 25},
@@ -122,6 +126,7 @@ inline constexpr QuestionDesc kQuitQuestion{
     "確認",
     "はい(&Y)",
     "いいえ(&N)",
+    kJapaneseFont,
 };
 
 // A declared form, menu or question with its texts in the user's language.
@@ -137,7 +142,8 @@ inline MenuDesc translated(MenuDesc menu) {
 }
 
 inline QuestionDesc translated(QuestionDesc q) {
-    return {tr(q.text), tr(q.caption), tr(q.yes), tr(q.no)};
+    for (std::string_view* text : {&q.text, &q.caption, &q.yes, &q.no}) *text = tr(*text);
+    return q;
 }
 
 // The application's name: the fish window's caption and the tray icon's tip.

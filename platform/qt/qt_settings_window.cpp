@@ -9,9 +9,9 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
-#include <vector>
 
 #include "platform/qt/qt_text.h"
+#include "ui/tab_order.h"
 
 namespace kw::qt {
 
@@ -37,17 +37,17 @@ SettingsWindow::SettingsWindow(Events& events, const FormDesc& form)
     setFixedSize(form.clientWidth, form.clientHeight);
     setFont(formFont(form.font));
 
-    std::vector<std::pair<int, QWidget*>> tabStops;
-    for (const ControlDesc& control : form.controls) {
-        QWidget* widget = createControl(control, form.trackBar);
-        widget->setGeometry(control.rect.x, control.rect.y, control.rect.w, control.rect.h);
-        if (control.tabOrder >= 0) tabStops.emplace_back(control.tabOrder, widget);
+    QWidget* previousTabStop = nullptr;
+    for (const ControlDesc* control : inTabOrder(form)) {
+        QWidget* widget = createControl(*control, form.trackBar);
+        widget->setGeometry(control->rect.x, control->rect.y, control->rect.w, control->rect.h);
+        if (control->tabOrder < 0) continue;
+        if (previousTabStop)
+            QWidget::setTabOrder(previousTabStop, widget);
+        else
+            firstTabStop_ = widget;
+        previousTabStop = widget;
     }
-    std::sort(tabStops.begin(), tabStops.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < tabStops.size(); ++i)
-        QWidget::setTabOrder(tabStops[i - 1].second, tabStops[i].second);
-    if (!tabStops.empty()) firstTabStop_ = tabStops.front().second;
 }
 
 QWidget* SettingsWindow::createControl(const ControlDesc& control, const TrackBarDesc& trackBar) {

@@ -1,6 +1,6 @@
-// The settings file beside the executable: whole-file reads and atomic
-// replaces (temporary file in the same folder, flushed, moved over the old).
-#include "win32_platform.h"
+#include "win32_files.h"
+
+#include <windows.h>
 
 #include <algorithm>
 
@@ -49,23 +49,7 @@ bool writeAll(HANDLE h, const std::string& bytes) {
 
 }  // namespace
 
-std::string Win32Platform::settingsPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const std::size_t slash = path.find_last_of(L"\\/");
-    const std::size_t dot = path.find_last_of(L'.');
-    if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) path.resize(dot);
-    return utf8(path + L".ini");
-}
-
-FileRead Win32Platform::readFile(const std::string& path) {
+FileRead readWholeFile(const std::string& path) {
     Handle h(CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.ok()) {
@@ -85,7 +69,7 @@ FileRead Win32Platform::readFile(const std::string& path) {
     return out;
 }
 
-bool Win32Platform::replaceFile(const std::string& path, const std::string& bytes) {
+bool replaceWholeFile(const std::string& path, const std::string& bytes) {
     const std::wstring target = wide(path);
     makeParents(target);
     std::wstring temp;

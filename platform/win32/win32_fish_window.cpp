@@ -1,16 +1,19 @@
-// The fish window: a layered, always-on-top popup whose navy pixels are
-// see-through and let clicks pass; one prepared bitmap per frame.
-#include "win32_platform.h"
+#include "win32_fish_window.h"
 
 #include <windowsx.h>
 
 #include <cstring>
 
+#include "win32_pointer.h"
 #include "win32_text.h"
 
 namespace kw::win32 {
 
 namespace {
+
+constexpr wchar_t kClassName[] = L"KettlewingFish";
+
+int menuNumber(MenuCommand c) { return 1 + static_cast<int>(c); }
 
 // 32-bit top-down DIB pixels are B, G, R, 0 in memory: the same 32-bit value
 // as the picture's 0xRRGGBB.
@@ -28,159 +31,151 @@ HBITMAP frameBitmap(HDC dc, const Image& img) {
     return bmp;
 }
 
-Point clientPoint(LPARAM lp) { return {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
+// The point a mouse message carries: client pixels, or screen pixels for WM_CONTEXTMENU.
+Point pointOf(LPARAM lp) { return {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
 
 }  // namespace
 
-void Win32Platform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
-                               const MenuDesc& menu) {
-    frameW_ = frames.empty() ? 0 : frames.front().width;
-    frameH_ = frames.empty() ? 0 : frames.front().height;
-    fish_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST, L"KettlewingFish", wide(caption).c_str(), WS_POPUP,
-                            0, 0, frameW_, frameH_, owner_, nullptr, instance_, this);
-    SetLayeredWindowAttributes(fish_, RGB(0, 0, 128), 0, LWA_COLORKEY);
+FishWindow::FishWindow(HINSTANCE instance, Events& events, Tray& tray, const AppIcons& icons, HWND owner,
+                       const std::string& caption, const std::vector<Image>& frames, const MenuDesc& menu)
+    : events_(events), tray_(tray), menuDesc_(menu) {
+    // The core tells a click from a double-click; it needs both raw messages.
+    registerWindowClass(instance, kClassName, Proc, icons, CS_DBLCLKS);
+    width_ = frames.empty() ? 0 : frames.front().width;
+    height_ = frames.empty() ? 0 : frames.front().height;
+    hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST, kClassName, wide(caption).c_str(), WS_POPUP, 0, 0,
+                            width_, height_, owner, nullptr, instance, this);
+    SetLayeredWindowAttributes(hwnd_, RGB(0, 0, 128), 0, LWA_COLORKEY);
 
     HDC screen = GetDC(nullptr);
     frameDc_ = CreateCompatibleDC(screen);
     for (const Image& img : frames) frames_.push_back(frameBitmap(screen, img));
     ReleaseDC(nullptr, screen);
     if (!frames_.empty()) frameDcDefault_ = SelectObject(frameDc_, frames_.front());
-
-    menu_ = CreatePopupMenu();
-    for (const MenuItemDesc& item : menu.items)
-        AppendMenuW(menu_, MF_STRING, static_cast<UINT_PTR>(menuNumber(item.command)), wide(item.text).c_str());
-
-    // The timer may have been asked for before the window existed.
-    if (timerOn_) timerStart(timerPeriod_);
 }
 
-void Win32Platform::fishShow() {
-    ShowWindow(fish_, SW_SHOWNOACTIVATE);
-    SetWindowPos(fish_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+FishWindow::~FishWindow() {
+    DestroyWindow(hwnd_);
+    if (menu_) DestroyMenu(menu_);
+    SelectObject(frameDc_, frameDcDefault_);
+    DeleteDC(frameDc_);
+    for (HBITMAP b : frames_) DeleteObject(b);
 }
 
-void Win32Platform::fishShowFrame(int frame) {
+void FishWindow::show() {
+    ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void FishWindow::showFrame(int frame) {
     if (frame < 0 || frame >= static_cast<int>(frames_.size())) return;
     SelectObject(frameDc_, frames_[static_cast<std::size_t>(frame)]);
-    InvalidateRect(fish_, nullptr, FALSE);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void Win32Platform::fishMove(int left, int top) {
-    movingFish_ = true;
-    SetWindowPos(fish_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    movingFish_ = false;
+void FishWindow::moveTo(int left, int top) {
+    moving_ = true;
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    moving_ = false;
 }
 
-// The windows go away after the loop, so that the tray icon can still be
-// removed under its window.
-void Win32Platform::fishClose() {
-    timerStop();
-    if (settings_) ShowWindow(settings_, SW_HIDE);
-    ShowWindow(fish_, SW_HIDE);
-    PostQuitMessage(0);
-}
+void FishWindow::hide() { ShowWindow(hwnd_, SW_HIDE); }
 
-void Win32Platform::fishForeground() { SetForegroundWindow(fish_); }
+void FishWindow::foreground() { SetForegroundWindow(hwnd_); }
 
-void Win32Platform::fishStartDrag() {
+void FishWindow::startDrag() {
     POINT p{};
     GetCursorPos(&p);
     // The system's move loop runs inside this call until the button is up.
     ReleaseCapture();
-    SendMessageW(fish_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
+    SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
     RECT r{};
-    GetWindowRect(fish_, &r);
-    if (events_) events_->onFishDragged({r.left, r.top});
+    GetWindowRect(hwnd_, &r);
+    events_.onFishDragged({r.left, r.top});
 }
 
-void Win32Platform::popupMenu(Point screen) {
+void FishWindow::popupMenu(Point screen) {
     // A popup menu only closes on a click elsewhere when its owner is the
     // foreground window, and needs a message afterwards to close cleanly.
-    SetForegroundWindow(fish_);
-    const int cmd = static_cast<int>(TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
-                                                    screen.x, screen.y, 0, fish_, nullptr));
-    PostMessageW(fish_, WM_NULL, 0, 0);
-    if (cmd <= 0 || !events_) return;
-    events_->onMenu(static_cast<MenuCommand>(cmd - 1));
+    SetForegroundWindow(hwnd_);
+    const int cmd = static_cast<int>(TrackPopupMenu(menu(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                                    screen.x, screen.y, 0, hwnd_, nullptr));
+    PostMessageW(hwnd_, WM_NULL, 0, 0);
+    if (cmd <= 0) return;
+    events_.onMenu(static_cast<MenuCommand>(cmd - 1));
 }
 
-LRESULT CALLBACK Win32Platform::FishProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    Win32Platform* self = platformOf(hwnd, msg, lp);
-    if (!self || !self->events_) return DefWindowProcW(hwnd, msg, wp, lp);
-    return self->fishMessage(hwnd, msg, wp, lp);
+HMENU FishWindow::menu() {
+    if (menu_) return menu_;
+    menu_ = CreatePopupMenu();
+    for (const MenuItemDesc& item : menuDesc_.items)
+        AppendMenuW(menu_, MF_STRING, static_cast<UINT_PTR>(menuNumber(item.command)), wide(item.text).c_str());
+    return menu_;
 }
 
-LRESULT Win32Platform::fishMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK FishWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    FishWindow* self = windowObject<FishWindow>(hwnd, msg, lp);
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    return self->OnMessage(hwnd, msg, wp, lp);
+}
+
+LRESULT FishWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_PAINT: OnFishPaint(hwnd); return 0;
+    case WM_PAINT: OnPaint(); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_LBUTTONDOWN: OnFishMouseDown(MouseButton::Left, lp, false); return 0;
-    case WM_LBUTTONDBLCLK: OnFishMouseDown(MouseButton::Left, lp, true); return 0;
-    case WM_LBUTTONUP: OnFishMouseUp(MouseButton::Left, lp); return 0;
-    case WM_RBUTTONDOWN: OnFishMouseDown(MouseButton::Right, lp, false); return 0;
-    case WM_RBUTTONDBLCLK: OnFishMouseDown(MouseButton::Right, lp, true); return 0;
-    case WM_RBUTTONUP: OnFishMouseUp(MouseButton::Right, lp); break;  // DefWindowProc sends WM_CONTEXTMENU
-    case WM_MBUTTONDOWN: OnFishMouseDown(MouseButton::Middle, lp, false); return 0;
-    case WM_MBUTTONDBLCLK: OnFishMouseDown(MouseButton::Middle, lp, true); return 0;
-    case WM_MBUTTONUP: OnFishMouseUp(MouseButton::Middle, lp); return 0;
-    case WM_CONTEXTMENU: OnFishContextMenu(hwnd, lp); return 0;
-    case WM_WINDOWPOSCHANGED: OnFishPosChanged(reinterpret_cast<const WINDOWPOS*>(lp)); break;
-    case WM_TIMER: OnFishTimer(); return 0;
-    case WM_QUERYENDSESSION: return OnQueryEndSession();
+    case WM_LBUTTONDOWN: OnMouseDown(MouseButton::Left, lp, false); return 0;
+    case WM_LBUTTONDBLCLK: OnMouseDown(MouseButton::Left, lp, true); return 0;
+    case WM_LBUTTONUP: OnMouseUp(MouseButton::Left, lp); return 0;
+    case WM_RBUTTONDOWN: OnMouseDown(MouseButton::Right, lp, false); return 0;
+    case WM_RBUTTONDBLCLK: OnMouseDown(MouseButton::Right, lp, true); return 0;
+    case WM_RBUTTONUP: OnMouseUp(MouseButton::Right, lp); break;  // DefWindowProc sends WM_CONTEXTMENU
+    case WM_MBUTTONDOWN: OnMouseDown(MouseButton::Middle, lp, false); return 0;
+    case WM_MBUTTONDBLCLK: OnMouseDown(MouseButton::Middle, lp, true); return 0;
+    case WM_MBUTTONUP: OnMouseUp(MouseButton::Middle, lp); return 0;
+    case WM_CONTEXTMENU: OnContextMenu(lp); return 0;
+    case WM_WINDOWPOSCHANGED: OnPosChanged(reinterpret_cast<const WINDOWPOS*>(lp)); break;
+    case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION: OnEndSession(wp); return 0;
-    case WM_CLOSE: OnCloseRequest(); return 0;
-    default: break;
-    }
-    if (msg == trayCallbackMessage()) return OnTrayMessage(lp);
-    if (msg == kPointerMovedMessage) {
-        events_->onPointerMoved();
-        return 0;
-    }
-    if (msg == taskbarCreated_ && msg != 0) {
-        events_->onTaskbarCreated();
-        return 0;
+    case WM_CLOSE: OnClose(); return 0;
+    default:
+        if (tray_.OnWindowMessage(msg, lp)) return 0;
+        break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-void Win32Platform::OnFishPaint(HWND hwnd) {
+void FishWindow::OnPaint() {
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    BitBlt(dc, 0, 0, frameW_, frameH_, frameDc_, 0, 0, SRCCOPY);
-    EndPaint(hwnd, &ps);
+    HDC dc = BeginPaint(hwnd_, &ps);
+    BitBlt(dc, 0, 0, width_, height_, frameDc_, 0, 0, SRCCOPY);
+    EndPaint(hwnd_, &ps);
 }
 
-void Win32Platform::OnFishMouseDown(MouseButton button, LPARAM lp, bool isDouble) {
-    events_->onFishMouseDown(button, clientPoint(lp), isDouble);
+void FishWindow::OnMouseDown(MouseButton button, LPARAM lp, bool isDouble) {
+    events_.onFishMouseDown(button, pointOf(lp), isDouble);
 }
 
-void Win32Platform::OnFishMouseUp(MouseButton button, LPARAM lp) {
-    events_->onFishMouseUp(button, clientPoint(lp));
-}
+void FishWindow::OnMouseUp(MouseButton button, LPARAM lp) { events_.onFishMouseUp(button, pointOf(lp)); }
 
-void Win32Platform::OnFishContextMenu(HWND, LPARAM lp) {
-    Point p = clientPoint(lp);
+void FishWindow::OnContextMenu(LPARAM lp) {
+    Point p = pointOf(lp);
     // From the keyboard (Shift+F10, menu key) the position is -1, -1.
-    if (p.x == -1 && p.y == -1) p = cursorPos();
-    events_->onFishContextMenu(p);
+    if (p.x == -1 && p.y == -1) p = pointerPosition();
+    events_.onFishContextMenu(p);
 }
 
 // A move the system made (its move loop, another program) is told to the
-// core; our own fishMove is not echoed back.
-void Win32Platform::OnFishPosChanged(const WINDOWPOS* pos) {
-    if (movingFish_ || (pos->flags & SWP_NOMOVE)) return;
-    events_->onFishDragged({pos->x, pos->y});
+// core; our own moveTo is not echoed back.
+void FishWindow::OnPosChanged(const WINDOWPOS* pos) {
+    if (moving_ || (pos->flags & SWP_NOMOVE)) return;
+    events_.onFishDragged({pos->x, pos->y});
 }
 
-LRESULT Win32Platform::OnQueryEndSession() { return TRUE; }
-
-void Win32Platform::OnEndSession(WPARAM ending) {
-    if (ending) events_->onEndSession();
+void FishWindow::OnEndSession(WPARAM ending) {
+    if (ending) events_.onEndSession();
 }
 
 // Alt+F4, taskkill and the like: end like a quit (guard released, icon removed).
-void Win32Platform::OnCloseRequest() {
-    if (events_) events_->onEndSession();
-}
+void FishWindow::OnClose() { events_.onEndSession(); }
 
 }  // namespace kw::win32

@@ -1,18 +1,17 @@
-// The single-copy guard: a named mutex.
-#include "win32_platform.h"
+#include "win32_guard.h"
 
 #include "win32_text.h"
 
 namespace kw::win32 {
 
-bool Win32Platform::guardHeldElsewhere(const std::string& name) {
+bool Guard::heldElsewhere(const std::string& name) {
     HANDLE h = OpenMutexW(SYNCHRONIZE, FALSE, wide(name).c_str());
     if (!h) return false;
     CloseHandle(h);
     return true;
 }
 
-GuardResult Win32Platform::guardCreate(const std::string& name) {
+GuardResult Guard::create(const std::string& name) {
     HANDLE h = CreateMutexW(nullptr, FALSE, wide(name).c_str());
     if (!h) return GuardResult::Failed;
     // Another copy created it between the probe and this call.
@@ -20,15 +19,15 @@ GuardResult Win32Platform::guardCreate(const std::string& name) {
         CloseHandle(h);
         return GuardResult::LostRace;
     }
-    guard_ = h;
+    mutex_ = h;
     return GuardResult::Created;
 }
 
-void Win32Platform::guardRelease() {
-    if (!guard_) return;
-    ReleaseMutex(guard_);
-    CloseHandle(guard_);
-    guard_ = nullptr;
+void Guard::release() {
+    if (!mutex_) return;
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+    mutex_ = nullptr;
 }
 
 }  // namespace kw::win32

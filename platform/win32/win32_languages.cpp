@@ -1,11 +1,12 @@
-// The user's display language, as Windows reports it.
-#include "win32_platform.h"
+#include "win32_languages.h"
+
+#include <windows.h>
 
 #include "win32_text.h"
 
 namespace kw::win32 {
 
-std::vector<std::string> Win32Platform::preferredLanguages() {
+std::vector<std::string> userLanguages() {
     wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
     if (LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name,
                          LOCALE_NAME_MAX_LENGTH, 0) == 0)

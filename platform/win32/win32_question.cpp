@@ -1,6 +1,4 @@
-// The quit question: a dialog from resources.rc whose texts, font and layout
-// are filled in from the question it is asked, centred on the screen.
-#include "win32_platform.h"
+#include "win32_question.h"
 
 #include <algorithm>
 
@@ -82,12 +80,13 @@ INT_PTR CALLBACK QuestionProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-bool Win32Platform::ask(const QuestionDesc& question) {
-    QuestionState state{&question, formFont(kSettingsForm.font)};
-    // Owned by the fish window: it stays on top with it, and the fish takes
-    // no clicks while the box is open. Its timer still fires in the box's loop.
-    const INT_PTR answer = DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_QUESTION), fish_ ? fish_ : owner_,
-                                           QuestionProc, reinterpret_cast<LPARAM>(&state));
+QuestionBox::QuestionBox(HINSTANCE instance) : instance_(instance) {}
+
+bool QuestionBox::ask(HWND owner, const QuestionDesc& question) {
+    if (!font_) font_ = std::make_unique<Font>(question.font);
+    QuestionState state{&question, font_->handle()};
+    const INT_PTR answer = DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_QUESTION), owner, QuestionProc,
+                                           reinterpret_cast<LPARAM>(&state));
     return answer == IDYES;
 }
 

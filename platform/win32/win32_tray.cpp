@@ -1,5 +1,4 @@
-// The notification-area icon, reporting to the fish window.
-#include "win32_platform.h"
+#include "win32_tray.h"
 
 #include <shellapi.h>
 
@@ -9,46 +8,64 @@ namespace kw::win32 {
 
 namespace {
 
-// The icon reports its mouse input to the fish window with this message.
+// The icon reports its mouse input with this message.
 constexpr UINT kTrayCallback = WM_USER + 100;
 constexpr UINT kTrayIconId = 1;
 
-NOTIFYICONDATAW iconData(HWND hwnd) {
+NOTIFYICONDATAW iconData(HWND window) {
     NOTIFYICONDATAW nid{};
     nid.cbSize = sizeof nid;
-    nid.hWnd = hwnd;
+    nid.hWnd = window;
     nid.uID = kTrayIconId;
     return nid;
 }
 
 }  // namespace
 
-UINT Win32Platform::trayCallbackMessage() { return kTrayCallback; }
+Tray::Tray(Events& events, HICON icon)
+    : events_(events), icon_(icon), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {}
 
-void Win32Platform::trayShow(const std::string& tip) {
-    NOTIFYICONDATAW nid = iconData(fish_);
+void Tray::show(HWND window, const std::string& tip) {
+    window_ = window;
+    NOTIFYICONDATAW nid = iconData(window_);
     nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     nid.uCallbackMessage = kTrayCallback;
-    nid.hIcon = iconSmall_;
+    nid.hIcon = icon_;
     lstrcpynW(nid.szTip, wide(tip).c_str(), ARRAYSIZE(nid.szTip));
     Shell_NotifyIconW(NIM_ADD, &nid);
 }
 
-void Win32Platform::trayHide() {
-    NOTIFYICONDATAW nid = iconData(fish_);
+void Tray::hide() {
+    if (!window_) return;
+    NOTIFYICONDATAW nid = iconData(window_);
     Shell_NotifyIconW(NIM_DELETE, &nid);
 }
 
-// The icon's mouse message comes in the low word (the classic version 0
-// protocol). Only what the program acts on is passed on.
-LRESULT Win32Platform::OnTrayMessage(LPARAM lp) {
-    switch (LOWORD(lp)) {
-    case WM_LBUTTONUP: events_->onTray(TrayInput::Click); break;
-    case WM_LBUTTONDBLCLK: events_->onTray(TrayInput::DoubleClick); break;
-    case WM_RBUTTONDOWN: events_->onTray(TrayInput::ContextRequest); break;
+bool Tray::OnWindowMessage(UINT msg, LPARAM lp) {
+    // The icon's mouse message comes in the low word (the classic version 0
+    // protocol).
+    if (msg == kTrayCallback) {
+        OnIconInput(LOWORD(lp));
+        return true;
+    }
+    if (msg == taskbarCreated_ && msg != 0) {
+        OnTaskbarCreated();
+        return true;
+    }
+    return false;
+}
+
+// Only what the program acts on is passed on.
+void Tray::OnIconInput(UINT mouseMessage) {
+    switch (mouseMessage) {
+    case WM_LBUTTONUP: events_.onTray(TrayInput::Click); break;
+    case WM_LBUTTONDBLCLK: events_.onTray(TrayInput::DoubleClick); break;
+    case WM_RBUTTONDOWN: events_.onTray(TrayInput::ContextRequest); break;
     default: break;
     }
-    return 0;
 }
+
+// The shell forgets every icon when the taskbar restarts.
+void Tray::OnTaskbarCreated() { events_.onTaskbarCreated(); }
 
 }  // namespace kw::win32

@@ -18,8 +18,9 @@ class Movement(WineTest):
         self.assertGreater(seen[-1][1], seen[0][1], seen)
         self.quit(p, fish)
 
-    def test_holds_when_the_cursor_is_near(self):
-        cx, cy = 300, 260
+    def held_beside(self, cx, cy):
+        """Starts a copy with the pointer at (cx, cy) and waits for its fish to
+        hold beside it: (program, fish, top-left corner)."""
         self.desktop.move_pointer(cx, cy)
         p, fish = self.start()
 
@@ -27,10 +28,30 @@ class Movement(WineTest):
             a = self.rig.fish_pos(fish)
             b = self.rig.fish_pos(fish)
             return a == b and abs(a[0] - cx) < 50 and abs(a[1] - cy) < 50 and a
-        pos = wait_for(held, 30, "the fish to hold near the cursor", interval=0.2)
+        return p, fish, wait_for(held, 30, "the fish to hold near the cursor", interval=0.2)
+
+    def test_holds_when_the_cursor_is_near(self):
+        p, fish, pos = self.held_beside(300, 260)
         # It stays there for as long as the cursor does.
         for _ in range(3):
             self.assertEqual(self.rig.fish_pos(fish), pos)
+        self.quit(p, fish)
+
+    def test_a_resting_fish_flies_off_when_the_pointer_jumps(self):
+        p, fish, pos = self.held_beside(300, 260)
+        # Resting, it waits for the pointer rather than ticking. Each reading is
+        # answered by the program's own loop (the driver asks the window for its
+        # title), so the program is running when it is found in the same place.
+        for _ in range(3):
+            self.assertEqual(self.rig.fish_pos(fish), pos)
+        # A move within the hold box wakes it for one look; it rests again.
+        self.desktop.move_pointer(pos[0] + 10, pos[1] + 10)
+        for _ in range(3):
+            self.assertEqual(self.rig.fish_pos(fish), pos)
+        # The pointer jumps away: the next look finds it gone and the fish flies.
+        self.desktop.move_pointer(1100, 700)
+        wait_for(lambda: self.rig.fish_pos(fish) != pos, 10, "the fish to fly off")
+        self.assertTrue(p.running())
         self.quit(p, fish)
 
 

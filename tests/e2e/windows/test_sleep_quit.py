@@ -39,6 +39,11 @@ class SleepQuit(WineTest):
                 box = self.rig.wait_window("確認")
                 self.assertEqual(self.rig.info(box)["title"], "確認")
                 self.assertEqual(sorted(t for t in self.rig.texts(box) if t), sorted(QUESTION_TEXTS))
+                # The window manager does not always focus the box when it maps
+                # it (seen with openbox and Wine 8, with or without this test's
+                # earlier steps): activate it, as a click on it would.
+                xid, = wait_for(lambda: self.desktop.windows(name="確認"), 10, "the box's X window")
+                self.desktop.run("xdotool", "windowactivate", "--sync", str(xid))
                 self.desktop.key(key)
                 wait_for(lambda: not self.rig.find("確認"), 10, "the question to close")
                 if ends:

@@ -1,0 +1,61 @@
+// The fish window: a layered, always-on-top popup whose navy pixels are
+// see-through and let clicks pass; one prepared bitmap per frame. It reports
+// raw mouse input; the core decides the rest. The notification-area icon
+// reports to this window, which hands those messages to the tray.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/events.h"
+#include "win32_tray.h"
+#include "win32_window.h"
+
+namespace kw::win32 {
+
+class FishWindow final {
+public:
+    // Hidden, owned by `owner`, at 0, 0; the menu is built at its first popup.
+    FishWindow(HINSTANCE instance, Events& events, Tray& tray, const AppIcons& icons, HWND owner,
+               const std::string& caption, const std::vector<Image>& frames, const MenuDesc& menu);
+    ~FishWindow();
+    FishWindow(const FishWindow&) = delete;
+    FishWindow& operator=(const FishWindow&) = delete;
+
+    HWND handle() const { return hwnd_; }
+    void show();
+    void showFrame(int frame);
+    void moveTo(int left, int top);
+    void hide();
+    void foreground();
+    void startDrag();
+    void popupMenu(Point screen);
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    void OnPaint();
+    void OnMouseDown(MouseButton button, LPARAM lp, bool isDouble);
+    void OnMouseUp(MouseButton button, LPARAM lp);
+    void OnContextMenu(LPARAM lp);
+    void OnPosChanged(const WINDOWPOS* pos);
+    void OnEndSession(WPARAM ending);
+    void OnClose();
+    HMENU menu();
+
+    Events& events_;
+    Tray& tray_;
+    const MenuDesc menuDesc_;
+    HWND hwnd_ = nullptr;
+    HDC frameDc_ = nullptr;
+    HGDIOBJ frameDcDefault_ = nullptr;
+    std::vector<HBITMAP> frames_;
+    int width_ = 0;
+    int height_ = 0;
+    HMENU menu_ = nullptr;
+    bool moving_ = false;  // inside our own SetWindowPos
+};
+
+}  // namespace kw::win32

@@ -1,0 +1,34 @@
+// The hidden owner window: it owns the fish and settings windows, so neither
+// gets a taskbar button of its own, and it carries the one button the program
+// shows when the settings ask for it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/events.h"
+#include "win32_window.h"
+
+namespace kw::win32 {
+
+class OwnerWindow final {
+public:
+    // `taskbarButton`: listed in the taskbar under `title` and the icon.
+    OwnerWindow(HINSTANCE instance, Events& events, const AppIcons& icons, bool taskbarButton,
+                const std::string& title);
+    ~OwnerWindow();
+    OwnerWindow(const OwnerWindow&) = delete;
+    OwnerWindow& operator=(const OwnerWindow&) = delete;
+
+    HWND handle() const { return hwnd_; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    void OnClose();
+
+    Events& events_;
+    HWND hwnd_ = nullptr;
+};
+
+}  // namespace kw::win32

@@ -1,0 +1,30 @@
+// The quit question: a dialog from resources.rc whose texts, font and layout
+// are filled in from the question it is asked, centred on the screen. Modal;
+// the program's timer keeps ticking in the box's own loop.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "ui/forms.h"
+#include "win32_font.h"
+
+namespace kw::win32 {
+
+class QuestionBox final {
+public:
+    explicit QuestionBox(HINSTANCE instance);
+    QuestionBox(const QuestionBox&) = delete;
+    QuestionBox& operator=(const QuestionBox&) = delete;
+
+    // Owned by `owner`: it stays on top with it, and the owner takes no
+    // clicks while the box is open. True for Yes.
+    bool ask(HWND owner, const QuestionDesc& question);
+
+private:
+    HINSTANCE instance_;
+    std::unique_ptr<Font> font_;  // the question's, made at the first question
+};
+
+}  // namespace kw::win32

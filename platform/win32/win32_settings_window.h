@@ -1,0 +1,61 @@
+// The settings window, made from the declared form: a plain top-level window
+// with the form's controls, tab order as declared; the loop's
+// IsDialogMessage gives it Tab, arrows and Enter like a dialog. Changes the
+// user makes are reported; changes the program makes are not.
+//
+// The native window, its controls and its font are made at the first show;
+// until then the states the program sets are kept and shown when it is made.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/events.h"
+#include "win32_font.h"
+#include "win32_window.h"
+
+namespace kw::win32 {
+
+class SettingsWindow final {
+public:
+    SettingsWindow(HINSTANCE instance, Events& events, const AppIcons& icons, HWND owner, const FormDesc& form);
+    ~SettingsWindow();
+    SettingsWindow(const SettingsWindow&) = delete;
+    SettingsWindow& operator=(const SettingsWindow&) = delete;
+
+    // Centred on the work area the first time, afterwards where it was left.
+    void show();
+    void hide();
+    void setChecked(ControlId id, bool checked);
+    void setTrackPos(ControlId id, int pos);
+    // Tab, arrows and Enter while the window is shown: true when `msg` was
+    // the window's keyboard input and has been handled.
+    bool dialogMessage(MSG& msg);
+
+private:
+    void build();
+    void centre();
+    void set(ControlId id, int state);
+    const ControlDesc* described(HWND control) const;
+
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    void OnCommand(HWND control, UINT code);
+    void OnHScroll(HWND control);
+    void OnClose();
+
+    HINSTANCE instance_;
+    Events& events_;
+    HWND owner_;
+    const FormDesc form_;  // a copy: the core hands over a translated temporary
+    HWND hwnd_ = nullptr;
+    std::unique_ptr<Font> font_;
+    // What the program set before the window was made, in order: checked 0/1,
+    // a track bar's position.
+    std::vector<std::pair<ControlId, int>> states_;
+};
+
+}  // namespace kw::win32

@@ -1,0 +1,39 @@
+// The notification-area icon. It reports the user's input on it to a window
+// of ours, which hands those messages back here; the shell's message numbers
+// and the icon's data stay in win32_tray.cpp.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/events.h"
+
+namespace kw::win32 {
+
+class Tray final {
+public:
+    Tray(Events& events, HICON icon);
+    Tray(const Tray&) = delete;
+    Tray& operator=(const Tray&) = delete;
+
+    // Shows the icon, reporting to `window`; showing it again (the taskbar
+    // came back) adds it anew.
+    void show(HWND window, const std::string& tip);
+    void hide();
+
+    // A message the window it reports to received: true when it was the
+    // icon's input or the taskbar's return.
+    bool OnWindowMessage(UINT msg, LPARAM lp);
+
+private:
+    void OnIconInput(UINT mouseMessage);
+    void OnTaskbarCreated();
+
+    Events& events_;
+    HICON icon_;
+    HWND window_ = nullptr;
+    UINT taskbarCreated_;
+};
+
+}  // namespace kw::win32
