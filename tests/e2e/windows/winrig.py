@@ -32,7 +32,7 @@ VK_RETURN, VK_TAB, VK_RIGHT = 0x0D, 0x09, 0x27
 
 
 def wine_env(desktop, **extra):
-    """Wine takes its display language from LC_ALL: Japanese unless a test asks otherwise."""
+    """Wine takes the display language from LC_ALL: Japanese unless a test asks otherwise."""
     e = dict(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree=d;mshtml=d", FC_LANG="ja",
              LC_ALL="ja_JP.UTF-8", WINEPREFIX=os.environ["WINEPREFIX"])
     e.update(extra)
