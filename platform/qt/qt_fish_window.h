@@ -2,12 +2,12 @@
 // the opaque pixels of the frame it shows. It reports raw mouse input; the
 // core decides the rest.
 //
-// Why not a QWidget: every tick reads the pointer and moves the window, and on
-// Qt's connection each of those wakes Qt's event-reader thread and brings a
-// ConfigureNotify back through Qt's queue (dozens of syscalls and several
-// thread switches a tick). On our own Xlib connection a tick is one round
-// trip for the pointer and one buffered move. Qt keeps the event loop, the
-// menus, the boxes, the settings window and the tray.
+// Why not a QWidget: every tick moves the window, and on Qt's connection each
+// move wakes Qt's event-reader thread and brings a ConfigureNotify back
+// through Qt's queue (dozens of syscalls and several thread switches a tick).
+// On our own Xlib connection a move is one buffered request, and nothing
+// comes back; a tick reads the pointer with one round trip. Qt keeps the
+// event loop, the menus, the boxes, the settings window and the tray.
 #pragma once
 
 #include <memory>
@@ -20,7 +20,10 @@ namespace kw::qt {
 
 class FishWindow final {
 public:
-    FishWindow(Events& events, const std::string& caption, const std::vector<Image>& frames);
+    // Opens the connection, makes the window (hidden) and uploads every
+    // frame; null when any of that fails (the reason goes to stderr).
+    static std::unique_ptr<FishWindow> create(Events& events, const std::string& caption,
+                                              const std::vector<Image>& frames);
     ~FishWindow();
     FishWindow(const FishWindow&) = delete;
     FishWindow& operator=(const FishWindow&) = delete;
@@ -36,6 +39,8 @@ public:
     Point cursorPos();
 
 private:
+    explicit FishWindow(Events& events);
+
     struct X;  // Xlib state; Xlib's macros stay in the .cpp
     std::unique_ptr<X> x_;
 };

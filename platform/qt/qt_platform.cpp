@@ -79,7 +79,7 @@ void QtPlatform::runLoop() {
 
 // ---- fish window ------------------------------------------------------------
 
-void QtPlatform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
+bool QtPlatform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
                             const MenuDesc& menu) {
     menu_ = std::make_unique<QMenu>();
     for (const MenuItemDesc& item : menu.items) {
@@ -87,7 +87,8 @@ void QtPlatform::fishCreate(const std::string& caption, const std::vector<Image>
         QObject::connect(menu_->addAction(text(item.text)), &QAction::triggered,
                          [this, command] { events_->onMenu(command); });
     }
-    fish_ = std::make_unique<FishWindow>(*events_, caption, frames);
+    fish_ = FishWindow::create(*events_, caption, frames);
+    return fish_ != nullptr;
 }
 
 void QtPlatform::fishShow() { fish_->show(taskbarButton_); }

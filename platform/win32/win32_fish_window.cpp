@@ -32,12 +32,13 @@ Point clientPoint(LPARAM lp) { return {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
 
 }  // namespace
 
-void Win32Platform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
+bool Win32Platform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
                                const MenuDesc& menu) {
     frameW_ = frames.empty() ? 0 : frames.front().width;
     frameH_ = frames.empty() ? 0 : frames.front().height;
     fish_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST, L"KettlewingFish", wide(caption).c_str(), WS_POPUP,
                             0, 0, frameW_, frameH_, owner_, nullptr, instance_, this);
+    if (fish_ == nullptr) return false;
     SetLayeredWindowAttributes(fish_, RGB(0, 0, 128), 0, LWA_COLORKEY);
 
     HDC screen = GetDC(nullptr);
@@ -52,6 +53,7 @@ void Win32Platform::fishCreate(const std::string& caption, const std::vector<Ima
 
     // The timer may have been asked for before the window existed.
     if (timerOn_) timerStart(timerPeriod_);
+    return true;
 }
 
 void Win32Platform::fishShow() {
