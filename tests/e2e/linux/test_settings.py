@@ -18,7 +18,11 @@ SAVED_DEFAULTS = {"Unit": {"NoTaskTray": "0", "DoubleExe": "0"},
 
 class SettingsTest(FishTest):
     def open_settings(self, p, wid):
-        self.desktop.click(*BODY, button=3)
+        # The fish flies after the pointer while it is in the settings window:
+        # click it where it is now. Brought beside it, the pointer holds it
+        # there (one more step at most, well within its body).
+        x, y = self.position(wid)
+        self.desktop.click(x + BODY[0], y + BODY[1], button=3)
         self.popup(p, known=[wid])
         self.desktop.key("c")
         win = self.window(SETTINGS)
