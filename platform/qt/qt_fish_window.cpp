@@ -19,6 +19,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/shape.h>
 
 namespace kw::qt {
@@ -82,6 +83,10 @@ struct FishWindow::X {
     std::unique_ptr<QSocketNotifier> notifier;
     bool drainPosted = false;
 
+    // XInput2's major opcode; 0 when the server has no XInput 2.
+    int xinputOpcode = 0;
+    bool watchingPointer = false;
+
     // Off: every move is our own. System: the window manager moves the
     // window (from startDrag until the next moveTo). Manual: no window
     // manager; we follow the mouse until the button is released.
@@ -114,12 +119,15 @@ struct FishWindow::X {
     bool uploadFrames(const std::vector<Image>& frames);
     bool upload(const Image& frame, GC gc);
     void setProperties(const std::string& caption);
+    void findXInput();
     void watchConnection();
 
     void setState(bool taskbarButton);
     bool windowManagerMoves();
     void sendToRoot(Atom type, long l0, long l1, long l2, long l3, long l4);
     void rootPosition(int& x, int& y);
+    void selectRawMotion(bool on);
+    void reportPointerMoved();
 
     void drain();
     void postDrain();
@@ -129,6 +137,7 @@ struct FishWindow::X {
     void onMotion(const XMotionEvent& e);
     void onConfigure(const XConfigureEvent& e);
     void onClientMessage(const XClientMessageEvent& e);
+    void onGenericEvent(const XGenericEventCookie& e);
 };
 
 std::unique_ptr<FishWindow> FishWindow::create(Events& events, const std::string& caption,
@@ -137,6 +146,7 @@ std::unique_ptr<FishWindow> FishWindow::create(Events& events, const std::string
     X& x = *fish->x_;
     if (!x.connect() || !x.createWindow(frames) || !x.uploadFrames(frames)) return nullptr;
     x.setProperties(caption);
+    x.findXInput();
     x.watchConnection();
     XFlush(x.display);
     return fish;
@@ -273,6 +283,15 @@ void FishWindow::X::setProperties(const std::string& caption) {
                     reinterpret_cast<const unsigned char*>(&normal), 1);
 }
 
+// Raw motion needs XInput 2. Asking for 2.2: from 2.1 on raw events reach us
+// even while another client grabs the pointer (a menu, a drag).
+void FishWindow::X::findXInput() {
+    int opcode = 0, event = 0, error = 0;
+    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return;
+    int major = 2, minor = 2;
+    if (XIQueryVersion(display, &major, &minor) == Success && major >= 2) xinputOpcode = opcode;
+}
+
 void FishWindow::X::watchConnection() {
     notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
@@ -331,6 +350,38 @@ Point FishWindow::cursorPos() {
     XQueryPointer(x_->display, x_->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY,
                   &mask);
     return {rootX, rootY};
+}
+
+// Raw motion reports every move of a pointing device, wherever the pointer
+// is, to a client that selects it on the root window. It is selected only
+// while the program waits for a move, so that a resting fish gets no events
+// at all. A pointer that a program warps is no device's move: it is seen at
+// the next real one. Without XInput 2 the move is reported at once, and the
+// fish ticks on as if the pointer never rested.
+void FishWindow::watchPointerOnce() {
+    X& x = *x_;
+    if (x.watchingPointer) return;
+    x.watchingPointer = true;
+    if (x.xinputOpcode == 0) {
+        QMetaObject::invokeMethod(x.notifier.get(), [&x] { x.reportPointerMoved(); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    x.selectRawMotion(true);
+}
+
+void FishWindow::X::selectRawMotion(bool on) {
+    unsigned char mask[XIMaskLen(XI_RawMotion)] = {};
+    if (on) XISetMask(mask, XI_RawMotion);
+    XIEventMask selection{XIAllMasterDevices, static_cast<int>(sizeof mask), mask};
+    XISelectEvents(display, root, &selection, 1);
+    XFlush(display);
+}
+
+void FishWindow::X::reportPointerMoved() {
+    if (!watchingPointer) return;
+    watchingPointer = false;
+    events.onPointerMoved();
 }
 
 void FishWindow::foreground() {
@@ -426,6 +477,7 @@ void FishWindow::X::dispatch(XEvent& event) {
     case MotionNotify: onMotion(event.xmotion); break;
     case ConfigureNotify: onConfigure(event.xconfigure); break;
     case ClientMessage: onClientMessage(event.xclient); break;
+    case GenericEvent: onGenericEvent(event.xcookie); break;
     default: break;
     }
 }
@@ -500,6 +552,13 @@ void FishWindow::X::onConfigure(const XConfigureEvent& e) {
 void FishWindow::X::onClientMessage(const XClientMessageEvent& e) {
     if (e.format == 32 && static_cast<Atom>(e.data.l[0]) == atom(WmDeleteWindow))
         events.onEndSession();
+}
+
+// The first raw motion ends the watch; more of the same burst find it over.
+void FishWindow::X::onGenericEvent(const XGenericEventCookie& e) {
+    if (e.extension != xinputOpcode || e.evtype != XI_RawMotion || !watchingPointer) return;
+    selectRawMotion(false);
+    reportPointerMoved();
 }
 
 }  // namespace kw::qt

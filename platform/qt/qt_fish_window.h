@@ -37,6 +37,8 @@ public:
     void foreground();
     void startDrag();
     Point cursorPos();
+    // Events::onPointerMoved once, at the next move of a pointing device.
+    void watchPointerOnce();
 
 private:
     explicit FishWindow(Events& events);

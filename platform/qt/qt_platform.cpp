@@ -120,11 +120,7 @@ void QtPlatform::popupMenu(Point screen) {
 void QtPlatform::timerStart(unsigned periodMs) { timer_.start(static_cast<int>(periodMs)); }
 void QtPlatform::timerStop() { timer_.stop(); }
 
-// Until the pointer can be watched: report a move at once, so that the fish
-// ticks on as it always did.
-void QtPlatform::watchPointerOnce() {
-    QTimer::singleShot(0, &timer_, [this] { events_->onPointerMoved(); });
-}
+void QtPlatform::watchPointerOnce() { fish_->watchPointerOnce(); }
 
 // ---- boxes ----------------------------------------------------------------------
 

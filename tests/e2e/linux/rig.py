@@ -15,7 +15,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desktop import Desktop, Timeout, wait_for, wait_exit  # noqa: E402,F401
+from desktop import Desktop, MoveWatch, Timeout, wait_for, wait_exit  # noqa: E402,F401
 
 BINARY = os.environ.get("KETTLEWING", "")
 
@@ -137,6 +137,12 @@ class FishTest(unittest.TestCase):
 
     def wait_awake(self, wid, timeout=10):
         wait_for(lambda: self.mark_pixels(wid) == 0, timeout, "the sleep mark to go")
+
+    def watch_moves(self, wid):
+        """From now on, every move of the window, in order (MoveWatch)."""
+        watch = MoveWatch(self.desktop.display, wid)
+        self.addCleanup(watch.close)
+        return watch
 
     def wait_moving(self, wid, timeout=10):
         start = self.position(wid)
