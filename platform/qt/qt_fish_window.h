@@ -6,8 +6,9 @@
 // move wakes Qt's event-reader thread and brings a ConfigureNotify back
 // through Qt's queue (dozens of syscalls and several thread switches a tick).
 // On our own Xlib connection a move is one buffered request, and nothing
-// comes back; a tick reads the pointer with one round trip. Qt keeps the
-// event loop, the menus, the boxes, the settings window and the tray.
+// comes back. Qt keeps the event loop, the menus, the boxes, the settings
+// window and the tray; the movement timer reads the pointer at each tick on a
+// connection of its own (qt_tick_clock.h).
 #pragma once
 
 #include <memory>

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QTimer>
 #include <chrono>
 
 #include "platform/qt/qt_boxes.h"
@@ -17,9 +18,7 @@
 
 namespace kw::qt {
 
-QtPlatform::QtPlatform() {
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { events_->onTick(); });
+QtPlatform::QtPlatform() : clock_([this] { events_->onTick(); }) {
     endSignals_ = std::make_unique<EndSignals>([this] {
         if (events_) events_->onEndSession();
     });
@@ -47,9 +46,10 @@ std::string QtPlatform::settingsPath() { return findSettingsPath(); }
 
 // ---- inputs -----------------------------------------------------------------
 
-// On the fish window's own connection: Qt's would wake its event-reader
-// thread for the reply, every tick.
+// As the tick found it, or on the fish window's own connection: Qt's would
+// wake its event-reader thread for the reply.
 Point QtPlatform::cursorPos() {
+    if (auto pointer = clock_.pointerAtTick()) return *pointer;
     if (fish_) return fish_->cursorPos();
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};
@@ -117,8 +117,8 @@ void QtPlatform::popupMenu(Point screen) {
 
 // ---- timer --------------------------------------------------------------------
 
-void QtPlatform::timerStart(unsigned periodMs) { timer_.start(static_cast<int>(periodMs)); }
-void QtPlatform::timerStop() { timer_.stop(); }
+void QtPlatform::timerStart(unsigned periodMs) { clock_.start(periodMs); }
+void QtPlatform::timerStop() { clock_.stop(); }
 
 void QtPlatform::watchPointerOnce() { fish_->watchPointerOnce(); }
 

@@ -2,12 +2,12 @@
 // Each verb is a one- or two-line dispatch to the piece that owns it.
 #pragma once
 
-#include <QTimer>
 #include <memory>
 
 #include "platform/events.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_guard.h"
+#include "platform/qt/qt_tick_clock.h"
 
 class QMenu;
 
@@ -71,7 +71,7 @@ private:
     // On Linux the taskbar entry is the fish window's own, labelled with its
     // caption ("Kettlewing"), not the application title Windows shows.
     bool taskbarButton_ = false;
-    QTimer timer_;
+    TickClock clock_;
     Guard guard_;
     std::unique_ptr<EndSignals> endSignals_;
     std::unique_ptr<QMenu> menu_;
