@@ -14,7 +14,6 @@
 #include "platform/qt/qt_signals.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_tray.h"
-#include "platform/qt/qt_x11.h"
 
 namespace kw::qt {
 
@@ -81,14 +80,21 @@ void QtPlatform::runLoop() {
 
 bool QtPlatform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
                             const MenuDesc& menu) {
+    menuDesc_ = menu;
+    fish_ = FishWindow::create(*events_, caption, frames);
+    return fish_ != nullptr;
+}
+
+// The menu is made when it is first needed: the tray icon's at start-up,
+// otherwise at the first popup.
+void QtPlatform::buildMenu() {
+    if (menu_) return;
     menu_ = std::make_unique<QMenu>();
-    for (const MenuItemDesc& item : menu.items) {
+    for (const MenuItemDesc& item : menuDesc_.items) {
         const MenuCommand command = item.command;
         QObject::connect(menu_->addAction(text(item.text)), &QAction::triggered,
                          [this, command] { events_->onMenu(command); });
     }
-    fish_ = FishWindow::create(*events_, caption, frames);
-    return fish_ != nullptr;
 }
 
 void QtPlatform::fishShow() { fish_->show(taskbarButton_); }
@@ -105,6 +111,7 @@ void QtPlatform::fishForeground() { fish_->foreground(); }
 void QtPlatform::fishStartDrag() { fish_->startDrag(); }
 
 void QtPlatform::popupMenu(Point screen) {
+    buildMenu();
     // Opened once the current mouse event is done: a second right press soon
     // after the first is a press plus a double-click for Qt, and that
     // double-click would land on the fresh menu, outside its items, and
@@ -133,6 +140,7 @@ void QtPlatform::showError(const std::string& text, const std::string& caption) 
 // ---- tray -----------------------------------------------------------------------
 
 void QtPlatform::trayShow(const std::string& tip) {
+    buildMenu();
     if (!tray_) tray_ = std::make_unique<Tray>(*events_, *menu_);
     tray_->show(tip);
 }
@@ -147,10 +155,7 @@ void QtPlatform::settingsCreate(const FormDesc& form) {
     settings_ = std::make_unique<SettingsWindow>(*events_, form);
 }
 
-void QtPlatform::settingsShow() {
-    if (!taskbarButton_) setSkipTaskbar(*settings_);
-    settings_->showWindow();
-}
+void QtPlatform::settingsShow() { settings_->show(taskbarButton_); }
 
 void QtPlatform::settingsHide() { settings_->hide(); }
 

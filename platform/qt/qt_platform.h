@@ -67,6 +67,8 @@ public:
     void settingsSetTrackPos(ControlId id, int pos) override;
 
 private:
+    void buildMenu();
+
     Events* events_ = nullptr;
     // On Linux the taskbar entry is the fish window's own, labelled with its
     // caption ("Kettlewing"), not the application title Windows shows.
@@ -74,6 +76,7 @@ private:
     TickClock clock_;
     Guard guard_;
     std::unique_ptr<EndSignals> endSignals_;
+    MenuDesc menuDesc_{};
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<FishWindow> fish_;
     std::unique_ptr<SettingsWindow> settings_;
