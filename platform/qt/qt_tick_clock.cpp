@@ -1,6 +1,6 @@
 #include "platform/qt/qt_tick_clock.h"
 
-#include <QSocketNotifier>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -52,55 +52,39 @@ xcb_sync_counter_t findServerTime(const xcb_sync_list_system_counters_reply_t* l
 
 }  // namespace
 
-// The X server side: a connection that holds one countdown at a time.
+// The X server side: a connection that holds one pointer query at a time
+// until its time comes.
 class TickClock::Server {
 public:
-    // The countdown ended: where the pointer is, and when the tick was due.
-    using OnDue = std::function<void(Point pointer, std::int64_t due)>;
-
-    // Null when there is no server to reach or it has no SYNC. `onLost`: the
-    // server cannot be used any more (the connection broke, or it does not
-    // wait).
-    static std::unique_ptr<Server> connect(OnDue onDue, std::function<void()> onLost);
+    // Null when there is no server to reach or it has no SYNC.
+    static std::unique_ptr<Server> connect();
     ~Server();
 
-    bool usable() const { return usable_; }
-    // No countdown is held: a new one can be.
-    bool idle() const { return !held_; }
-    // The server's time now (milliseconds of SERVERTIME), as our own clock
-    // puts it.
-    std::int64_t now() const { return std::llround(nowMs() + offsetMs_); }
-    // Holds a countdown that ends at server time `due`.
-    void holdUntil(std::int64_t due);
-    // The held countdown no longer counts: its tick is dropped.
-    void forget() { live_ = false; }
+    // Asks for the pointer as it is at `atMs` (our clock), answered then and
+    // kept in the socket until take(). False when the server still holds a
+    // query for a later time: requests are served in order.
+    bool hold(double atMs);
+    // The answer to the held query, waited for if it is late; nothing when
+    // none is held.
+    std::optional<Point> take();
+    // The held query no longer counts.
+    void drop();
 
 private:
     explicit Server(xcb_connection_t* connection) : connection_(connection) {}
-    void readReply();
-    void giveUp();
+    bool calibrate();
 
     xcb_connection_t* connection_;
     xcb_window_t root_ = 0;
     xcb_sync_counter_t serverTime_ = 0;
-    std::unique_ptr<QSocketNotifier> notifier_;
-    OnDue onDue_;
-    std::function<void()> onLost_;
-    bool usable_ = true;
-    // Server time minus our clock's, in ms: read once at the start, then
-    // kept from each tick, which comes when it is due or a little after.
+    // Server time minus our clock's, in ms.
     double offsetMs_ = 0;
-
     bool held_ = false;
-    bool live_ = false;
-    std::int64_t due_ = 0;
-    double sentAtMs_ = 0;
-    int answeredAtOnce_ = 0;  // held countdowns in a row that did not wait
-    xcb_query_pointer_cookie_t pointerCookie_{};
+    xcb_query_pointer_cookie_t cookie_{};
+    std::int64_t busyUntil_ = 0;  // server time of the last Await sent
 };
 
-std::unique_ptr<TickClock::Server> TickClock::Server::connect(OnDue onDue,
-                                                             std::function<void()> onLost) {
+std::unique_ptr<TickClock::Server> TickClock::Server::connect() {
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(displayName(), &screenNumber);
     std::unique_ptr<Server> server(new Server(connection));
@@ -114,166 +98,122 @@ std::unique_ptr<TickClock::Server> TickClock::Server::connect(OnDue onDue,
     if (list == nullptr) return nullptr;
     server->serverTime_ = findServerTime(list);
     std::free(list);
-    if (server->serverTime_ == 0) return nullptr;
-
-    const double askedAt = nowMs();
-    auto* time = xcb_sync_query_counter_reply(
-        connection, xcb_sync_query_counter(connection, server->serverTime_), nullptr);
-    if (time == nullptr) return nullptr;
-    server->offsetMs_ =
-        static_cast<double>(fromSync(time->counter_value)) - (askedAt + nowMs()) / 2;
-    std::free(time);
+    if (server->serverTime_ == 0 || !server->calibrate()) return nullptr;
 
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
     if (screens.rem == 0) return nullptr;
     server->root_ = screens.data->root;
-
-    server->onDue_ = std::move(onDue);
-    server->onLost_ = std::move(onLost);
-    server->notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection),
-                                                          QSocketNotifier::Read);
-    Server* s = server.get();
-    QObject::connect(s->notifier_.get(), &QSocketNotifier::activated, s->notifier_.get(),
-                     [s] { s->readReply(); });
     return server;
 }
 
-TickClock::Server::~Server() {
-    notifier_.reset();  // before its descriptor goes
-    xcb_disconnect(connection_);
+TickClock::Server::~Server() { xcb_disconnect(connection_); }
+
+// Reads the server's time once: the offset between its clock and ours.
+bool TickClock::Server::calibrate() {
+    const double askedAt = nowMs();
+    auto* time = xcb_sync_query_counter_reply(
+        connection_, xcb_sync_query_counter(connection_, serverTime_), nullptr);
+    if (time == nullptr) return false;
+    offsetMs_ = static_cast<double>(fromSync(time->counter_value)) - (askedAt + nowMs()) / 2;
+    std::free(time);
+    return true;
 }
 
-// The server suspends this connection until SERVERTIME reaches `due`, then
-// answers the pointer query: one reply, so one wakeup.
-void TickClock::Server::holdUntil(std::int64_t due) {
+bool TickClock::Server::hold(double atMs) {
+    const std::int64_t at = std::llround(atMs + offsetMs_);
+    if (held_ || at < busyUntil_ || xcb_connection_has_error(connection_)) return false;
     xcb_sync_waitcondition_t condition{};
     condition.trigger.counter = serverTime_;
     condition.trigger.wait_type = XCB_SYNC_VALUETYPE_ABSOLUTE;
-    condition.trigger.wait_value = toSync(due);
+    condition.trigger.wait_value = toSync(at);
     condition.trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
     // The server would also send an event when the counter passes the value
     // by this much: never.
     condition.event_threshold = toSync(std::numeric_limits<std::int64_t>::max());
     xcb_sync_await(connection_, 1, &condition);
-    pointerCookie_ = xcb_query_pointer(connection_, root_);
+    cookie_ = xcb_query_pointer(connection_, root_);
     xcb_flush(connection_);
     held_ = true;
-    live_ = true;
-    due_ = due;
-    sentAtMs_ = nowMs();
+    busyUntil_ = at;
+    return true;
 }
 
-void TickClock::Server::readReply() {
-    // Nothing else is asked on this connection: any event is an error.
-    if (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-        std::free(event);
-        return giveUp();
-    }
-    if (xcb_connection_has_error(connection_)) return giveUp();
-    if (!held_) return;
-    void* reply = nullptr;
-    if (!xcb_poll_for_reply(connection_, pointerCookie_.sequence, &reply, nullptr)) return;
+std::optional<Point> TickClock::Server::take() {
+    // Nothing else is asked here: whatever else came is an error to drop.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) std::free(event);
+    if (!held_) return std::nullopt;
     held_ = false;
+    void* reply = nullptr;
+    if (!xcb_poll_for_reply(connection_, cookie_.sequence, &reply, nullptr)) {
+        // Late: the server's clock or ours drifted, or it was busy.
+        reply = xcb_query_pointer_reply(connection_, cookie_, nullptr);
+        calibrate();
+    }
     auto* pointer = static_cast<xcb_query_pointer_reply_t*>(reply);
-    if (pointer == nullptr) return giveUp();
+    if (pointer == nullptr) return std::nullopt;
     const Point at{pointer->root_x, pointer->root_y};
     std::free(pointer);
-
-    const double receivedAtMs = nowMs();
-    // A server that does not wait would tick as fast as it answers.
-    const bool atOnce = receivedAtMs - sentAtMs_ < 1.0 &&
-                        static_cast<double>(due_) - (sentAtMs_ + offsetMs_) > 5.0;
-    answeredAtOnce_ = atOnce ? answeredAtOnce_ + 1 : 0;
-    if (answeredAtOnce_ >= 10) return giveUp();
-    offsetMs_ = static_cast<double>(due_) - receivedAtMs;
-    if (live_) onDue_(at, due_);
+    return at;
 }
 
-void TickClock::Server::giveUp() {
-    usable_ = false;
+void TickClock::Server::drop() {
+    if (!held_) return;
     held_ = false;
-    notifier_->setEnabled(false);
-    onLost_();
+    xcb_discard_reply(connection_, cookie_.sequence);
 }
 
 // ---- the clock ------------------------------------------------------------------
 
 TickClock::TickClock(std::function<void()> onTick) : onTick_(std::move(onTick)) {
-    qtTimer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&qtTimer_, &QTimer::timeout, [this] { onQtTick(); });
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { onTimeout(); });
 }
 
 TickClock::~TickClock() = default;
 
 void TickClock::start(unsigned periodMs) {
-    period_ = periodMs;
-    running_ = true;
-    // Within a tick the next countdown is set when the tick is done.
-    if (inTick_) {
-        restarted_ = true;
-        return;
-    }
-    countFromNow();
-}
-
-void TickClock::stop() {
-    running_ = false;
-    restarted_ = false;
-    qtTimer_.stop();
-    if (server_) server_->forget();
-}
-
-void TickClock::countFromNow() {
     // The connection is made at the first start: a copy that leaves at once
     // never opens it.
     if (!triedServer_) {
         triedServer_ = true;
-        server_ = Server::connect(
-            [this](Point pointer, std::int64_t due) { onServerTick(pointer, due); },
-            [this] {
-                if (running_ && !qtTimer_.isActive()) qtTimer_.start(static_cast<int>(period_));
-            });
+        server_ = Server::connect();
     }
-    // A countdown the server still holds is not this one.
-    if (server_) server_->forget();
-    if (server_ && server_->usable() && server_->idle()) {
-        qtTimer_.stop();
-        server_->holdUntil(server_->now() + period_);
-    } else {
-        qtTimer_.start(static_cast<int>(period_));
-    }
+    period_ = periodMs;
+    running_ = true;
+    timer_.start(static_cast<int>(periodMs));
+    nextDueMs_ = nowMs() + periodMs;
+    if (server_) server_->drop();
+    // Within a tick the query is sent when the tick is done.
+    if (!inTick_) holdNext();
 }
 
-// The next tick is due one period after this one was, restarted or not; a
-// tick late by a whole period starts the schedule anew, as Qt's timers do.
-void TickClock::onServerTick(Point pointer, std::int64_t due) {
-    pointer_ = pointer;
-    runTick();
-    pointer_.reset();
-    if (!running_) return;
-    const std::int64_t now = server_->now();
-    std::int64_t next = due + period_;
-    if (next <= now) next = now + period_;
-    server_->holdUntil(next);
+void TickClock::stop() {
+    running_ = false;
+    timer_.stop();
+    if (server_) server_->drop();
 }
 
-void TickClock::onQtTick() {
-    runTick();
-    if (!running_) return;
-    if (server_ && server_->usable() && server_->idle()) {
-        qtTimer_.stop();
-        server_->holdUntil(server_->now() + period_);
-    } else if (restarted_) {
-        qtTimer_.start(static_cast<int>(period_));
-    }
-}
-
-void TickClock::runTick() {
+// Qt's repeating timer keeps its schedule: the next tick is due a period
+// after this one was, unless this one came a whole period late.
+void TickClock::onTimeout() {
+    const double now = nowMs();
+    nextDueMs_ += period_;
+    if (nextDueMs_ <= now) nextDueMs_ = now + period_;
+    pointer_ = server_ ? server_->take() : std::nullopt;
     inTick_ = true;
-    restarted_ = false;
     onTick_();
     inTick_ = false;
+    pointer_.reset();
+    if (running_) holdNext();
+}
+
+// Asked for a little before the tick is due, the answer is there when the
+// tick comes, and at most that old.
+void TickClock::holdNext() {
+    if (!server_) return;
+    const double lead = std::clamp(period_ / 4.0, 1.0, 5.0);
+    server_->hold(nextDueMs_ - lead);
 }
 
 }  // namespace kw::qt

@@ -1,17 +1,16 @@
 // The movement timer, and where the pointer is at each tick.
 //
 // A tick needs the pointer, and asking the X server for it is a round trip:
-// with a timer of our own that is two wakeups a tick, one for the timer and
-// one for the reply. Here the X server is the timer: on a connection of the
-// clock's own it is asked to wait until the tick is due (SYNC's Await on its
-// SERVERTIME counter) and then to answer a pointer query, so that one wakeup
-// brings both the tick and the pointer. Ticks follow the period without
-// drift, as a repeating timer's do.
+// a timer and then a query are two wakeups a tick. Here the query is sent a
+// tick ahead, on a connection of the clock's own that the event loop does not
+// watch, and the X server is asked to hold its answer until just before the
+// tick is due (SYNC's Await on its SERVERTIME counter). The answer waits in
+// the socket, waking nobody; Qt's timer wakes the program once, and the tick
+// reads where the pointer was a moment ago without waiting.
 //
-// Qt's timer stands in, with the fish window reading the pointer, when the
-// server has no SYNC, and for a countdown started while the server still
-// holds one that was stopped (a held Await cannot be taken back): the clock
-// goes back to the server at the first tick after it is free.
+// Without SYNC, or for a tick no query was held for (the first after a
+// start, when the server still holds a query for a later time), the fish
+// window asks for the pointer at the tick, as a plain timer would.
 #pragma once
 
 #include <QTimer>
@@ -33,26 +32,24 @@ public:
     // Starts (or restarts) the countdown with this period; never 0.
     void start(unsigned periodMs);
     void stop();
-    // Where the pointer was when the tick being handled came due; nothing
-    // outside a tick, or when Qt's timer brought it.
+    // Where the pointer was just before the tick being handled came due;
+    // nothing outside a tick, or when no query was held for it.
     std::optional<Point> pointerAtTick() const { return pointer_; }
 
 private:
     class Server;
 
-    void countFromNow();
-    void onServerTick(Point pointer, std::int64_t due);
-    void onQtTick();
-    void runTick();
+    void onTimeout();
+    void holdNext();
 
     std::function<void()> onTick_;
-    QTimer qtTimer_;
+    QTimer timer_;
     std::unique_ptr<Server> server_;
     bool triedServer_ = false;
     unsigned period_ = 0;
     bool running_ = false;
     bool inTick_ = false;
-    bool restarted_ = false;  // start() during the tick being handled
+    double nextDueMs_ = 0;  // when the next tick is due, on our clock
     std::optional<Point> pointer_;
 };
 
