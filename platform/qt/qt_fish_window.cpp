@@ -82,6 +82,7 @@ struct FishWindow::X {
     std::vector<std::vector<XRectangle>> shapes;
     std::unique_ptr<QSocketNotifier> notifier;
     bool drainPosted = false;
+    MoveSender moveSender;
 
     // XInput2's major opcode; 0 when the server has no XInput 2.
     int xinputOpcode = 0;
@@ -334,11 +335,15 @@ void FishWindow::showFrame(int frame) {
     XFlush(x_->display);
 }
 
+void FishWindow::sendMovesWith(MoveSender sender) { x_->moveSender = std::move(sender); }
+
 void FishWindow::moveTo(int left, int top) {
     if (x_->drag != X::Drag::Off) {
         x_->drag = X::Drag::Off;
         XSelectInput(x_->display, x_->window, kBaseMask);
     }
+    if (x_->moveSender && x_->moveSender(static_cast<std::uint32_t>(x_->window), left, top))
+        return;
     XMoveWindow(x_->display, x_->window, left, top);
     XFlush(x_->display);
 }

@@ -11,6 +11,8 @@
 // connection of its own (qt_tick_clock.h).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,10 @@ public:
     // the taskbar and pager (set before every map: the window manager drops
     // _NET_WM_STATE on unmap).
     void show(bool taskbarButton);
+    // Another way to send a move, together with other requests in one write;
+    // false when it cannot, and the move goes on the window's own connection.
+    using MoveSender = std::function<bool(std::uint32_t window, int left, int top)>;
+    void sendMovesWith(MoveSender sender);
     void showFrame(int frame);
     void moveTo(int left, int top);
     void foreground();

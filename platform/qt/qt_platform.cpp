@@ -82,7 +82,11 @@ bool QtPlatform::fishCreate(const std::string& caption, const std::vector<Image>
                             const MenuDesc& menu) {
     menuDesc_ = menu;
     fish_ = FishWindow::create(*events_, caption, frames);
-    return fish_ != nullptr;
+    if (fish_ == nullptr) return false;
+    fish_->sendMovesWith([this](std::uint32_t window, int left, int top) {
+        return clock_.moveWithTick(window, left, top);
+    });
+    return true;
 }
 
 // The menu is made when it is first needed: the tray icon's at start-up,

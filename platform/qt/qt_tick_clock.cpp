@@ -69,6 +69,13 @@ public:
     std::optional<Point> take();
     // The held query no longer counts.
     void drop();
+    // No Await is pending on the server: a request now is served at once.
+    bool free() const {
+        return !awaitPending_ || nowMs() + offsetMs_ > static_cast<double>(busyUntil_) + 1;
+    }
+    // Queues a move of any window; sent with the next query, or by flush().
+    void move(std::uint32_t window, int left, int top);
+    void flush() { xcb_flush(connection_); }
 
 private:
     explicit Server(xcb_connection_t* connection) : connection_(connection) {}
@@ -81,6 +88,7 @@ private:
     double offsetMs_ = 0;
     bool held_ = false;
     xcb_query_pointer_cookie_t cookie_{};
+    bool awaitPending_ = false;   // the last Await sent may not be over
     std::int64_t busyUntil_ = 0;  // server time of the last Await sent
 };
 
@@ -122,7 +130,8 @@ bool TickClock::Server::calibrate() {
 
 bool TickClock::Server::hold(double atMs) {
     const std::int64_t at = std::llround(atMs + offsetMs_);
-    if (held_ || at < busyUntil_ || xcb_connection_has_error(connection_)) return false;
+    if (held_ || (awaitPending_ && at < busyUntil_) || xcb_connection_has_error(connection_))
+        return false;
     xcb_sync_waitcondition_t condition{};
     condition.trigger.counter = serverTime_;
     condition.trigger.wait_type = XCB_SYNC_VALUETYPE_ABSOLUTE;
@@ -135,6 +144,7 @@ bool TickClock::Server::hold(double atMs) {
     cookie_ = xcb_query_pointer(connection_, root_);
     xcb_flush(connection_);
     held_ = true;
+    awaitPending_ = true;
     busyUntil_ = at;
     return true;
 }
@@ -152,9 +162,16 @@ std::optional<Point> TickClock::Server::take() {
     }
     auto* pointer = static_cast<xcb_query_pointer_reply_t*>(reply);
     if (pointer == nullptr) return std::nullopt;
+    awaitPending_ = false;  // the held query came after the last Await
     const Point at{pointer->root_x, pointer->root_y};
     std::free(pointer);
     return at;
+}
+
+void TickClock::Server::move(std::uint32_t window, int left, int top) {
+    const std::uint32_t place[2] = {static_cast<std::uint32_t>(left),
+                                    static_cast<std::uint32_t>(top)};
+    xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
 }
 
 void TickClock::Server::drop() {
@@ -206,6 +223,14 @@ void TickClock::onTimeout() {
     inTick_ = false;
     pointer_.reset();
     if (running_) holdNext();
+    if (server_) server_->flush();  // a move, when no query went out
+}
+
+// Not behind an Await still pending: the move would wait for it.
+bool TickClock::moveWithTick(std::uint32_t window, int left, int top) {
+    if (!inTick_ || !server_ || !server_->free()) return false;
+    server_->move(window, left, top);
+    return true;
 }
 
 // Asked for a little before the tick is due, the answer is there when the

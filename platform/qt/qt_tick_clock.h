@@ -8,6 +8,9 @@
 // the socket, waking nobody; Qt's timer wakes the program once, and the tick
 // reads where the pointer was a moment ago without waiting.
 //
+// The tick's move of the fish window goes out on the same connection, in the
+// same write as the next query: one write, and the server woken once.
+//
 // Without SYNC, or for a tick no query was held for (the first after a
 // start, when the server still holds a query for a later time), the fish
 // window asks for the pointer at the tick, as a plain timer would.
@@ -35,6 +38,9 @@ public:
     // Where the pointer was just before the tick being handled came due;
     // nothing outside a tick, or when no query was held for it.
     std::optional<Point> pointerAtTick() const { return pointer_; }
+    // Within a tick: moves this window with the tick's next query. False
+    // outside a tick, or without a connection of the clock's own.
+    bool moveWithTick(std::uint32_t window, int left, int top);
 
 private:
     class Server;
