@@ -70,7 +70,7 @@ public:
     // The held query no longer counts.
     void drop();
     // No Await is pending on the server: a request now is served at once.
-    bool free() const {
+    bool idle() const {
         return !awaitPending_ || nowMs() + offsetMs_ > static_cast<double>(busyUntil_) + 1;
     }
     // Queues a move of any window; sent with the next query, or by flush().
@@ -228,7 +228,7 @@ void TickClock::onTimeout() {
 
 // Not behind an Await still pending: the move would wait for it.
 bool TickClock::moveWithTick(std::uint32_t window, int left, int top) {
-    if (!inTick_ || !server_ || !server_->free()) return false;
+    if (!inTick_ || !server_ || !server_->idle()) return false;
     server_->move(window, left, top);
     return true;
 }
