@@ -10,7 +10,7 @@ App::App(Platform& platform)
       settingsWindow_(platform, settings_) {}
 
 int App::run() {
-    if (!start()) return 0;
+    if (!start()) return exitCode_;
     platform_.fishShow();
     platform_.runLoop();
     finish();
@@ -31,8 +31,14 @@ bool App::start() {
     }
     platform_.setTaskbarButton(settings_.noTaskTray != 0, std::string(kAppTitle));
 
-    // The fish window first: it is the main window.
-    fish_.create();
+    // The fish window first: it is the main window, and without it there is
+    // no program.
+    if (!fish_.create()) {
+        platform_.showError(std::string(tr(kNoFishWindow)), std::string(kAppTitle));
+        if (guarded_) platform_.guardRelease();
+        exitCode_ = 1;
+        return false;
+    }
     settingsWindow_.create();
     running_ = true;
     return true;

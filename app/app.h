@@ -25,7 +25,9 @@ public:
     explicit App(Platform& platform);
 
     int run();
-    // Start-up up to the loop: false when this copy must leave at once.
+    // Start-up up to the loop: false when this copy must leave at once (run()
+    // then returns 0), or when the fish window cannot be made (the error box
+    // says so and run() returns 1).
     bool start();
     // After the loop: release the guard, destroy the fish window.
     void finish();
@@ -61,6 +63,7 @@ private:
     SettingsWindow settingsWindow_;
     bool running_ = false;
     bool guarded_ = false;
+    int exitCode_ = 0;
 };
 
 }  // namespace kw

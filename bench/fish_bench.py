@@ -79,7 +79,7 @@ def sweep_pointer(desktop, stop, w, h):
         i += 1
         x = (i * 37) % w
         y = (i * 23) % h
-        desktop.run("xdotool", "mousemove", str(x), str(y), check=False)
+        desktop.move_pointer(x, y)  # as a device moves it: a resting fish sees it
         stop.wait(0.05)
 
 

@@ -76,7 +76,7 @@ def main():
             action = step % 6
             # keep the fish on the screen so it can be clicked
             if not (0 <= x < d.width - 80 and 0 <= y < d.height - 80):
-                d.run("xdotool", "mousemove", str(d.width // 2), str(d.height // 2), check=False)
+                d.move_pointer(d.width // 2, d.height // 2)
                 time.sleep(3)
                 continue
             if action == 1:      # sleep, drag the mark somewhere, wake
@@ -105,10 +105,10 @@ def main():
                       "--delay", "80", "1", check=False)
                 time.sleep(0.6)
                 d.run("xdotool", "key", "n", check=False)
-            # the pointer wanders in between
+            # the pointer wanders in between, moved as a hand moves it: a fish
+            # resting beside it sees only a device's moves, not warps
             for i in range(20):
-                d.run("xdotool", "mousemove", str((step * 97 + i * 31) % d.width),
-                      str((step * 53 + i * 17) % d.height), check=False)
+                d.move_pointer((step * 97 + i * 31) % d.width, (step * 53 + i * 17) % d.height)
                 time.sleep(0.1)
         alive = p.poll() is None
         p.terminate()

@@ -13,13 +13,14 @@ FishWindow::FishWindow(Platform& platform, const Settings& settings,
       showSettings_(std::move(showSettings)),
       pictures_(builtInPictures()) {}
 
-void FishWindow::create() {
+bool FishWindow::create() {
     drawOneOfThree = [rng = std::mt19937(platform_.clockSeed())]() mutable {
         return std::uniform_int_distribution<int>(0, 2)(rng);
     };
     // Every frame is one picture of the window's size, drawn in one piece, so
     // a pose change never flickers.
-    platform_.fishCreate(std::string(kAppName), buildFrames(pictures_), translated(kFishMenu));
+    if (!platform_.fishCreate(std::string(kAppName), buildFrames(pictures_), translated(kFishMenu)))
+        return false;
     left_ = 0;
     top_ = 0;
     platform_.fishMove(0, 0);
@@ -34,6 +35,7 @@ void FishWindow::create() {
     }
     // The period is still the timer's first 1,000 ms.
     timer.setEnabled(true);
+    return true;
 }
 
 void FishWindow::destroy() {

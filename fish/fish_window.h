@@ -28,8 +28,9 @@ public:
     FishWindow(Platform& platform, const Settings& settings, std::function<void()> showSettings);
 
     // Creation: the window at the top-left corner facing left, the tray icon,
-    // and the timer whose first tick comes a second later.
-    void create();
+    // and the timer whose first tick comes a second later. False when the
+    // platform cannot make the window: then nothing else is done.
+    bool create();
     // Destruction: the tray icon goes with the window.
     void destroy();
 

@@ -59,8 +59,8 @@ public:
     // Creates the fish window hidden: frameless, always on top, size of the
     // frames, caption, with its context menu. `frames` are every picture the
     // window can show (see fish/pictures.h); prepare their native bitmaps and
-    // shapes once, here.
-    virtual void fishCreate(const std::string& caption, const std::vector<Image>& frames,
+    // shapes once, here. False when the window cannot be made.
+    virtual bool fishCreate(const std::string& caption, const std::vector<Image>& frames,
                             const MenuDesc& menu) = 0;
     virtual void fishShow() = 0;                  // makes it visible (loop start)
     virtual void fishShowFrame(int frame) = 0;    // repaint and reshape to frame

@@ -146,6 +146,9 @@ inline QuestionDesc translated(QuestionDesc q) {
     return q;
 }
 
+// The error box's text when the fish window cannot be made.
+inline constexpr std::string_view kNoFishWindow = "魚のウィンドウを作れません.";
+
 // The application's name: the fish window's caption and the tray icon's tip.
 inline constexpr std::string_view kAppName = "Kettlewing";
 // The application title: the caption of error boxes and of the taskbar button.

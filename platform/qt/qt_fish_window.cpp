@@ -12,10 +12,14 @@
 #include <optional>
 #include <unistd.h>
 
+#include "platform/qt/qt_x11.h"
+
 // Xlib after Qt: its macros (None, Bool, Status...) would break Qt's headers.
+#include "platform/qt/qt_xlib.h"
+
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/shape.h>
 
 namespace kw::qt {
@@ -29,17 +33,6 @@ constexpr long kBaseMask = ButtonPressMask | ButtonReleaseMask;
 constexpr long kMoveResizeMove = 8;
 constexpr long kSourceApplication = 1;
 constexpr long kSourcePager = 2;
-
-// Errors on our connection (a window manager's check window that is already
-// gone, say) are answered by the status of the call that made them; any
-// other connection's go to whoever handled them before.
-XErrorHandler g_previousHandler = nullptr;
-Display* g_display = nullptr;
-
-int onXError(Display* display, XErrorEvent* error) {
-    if (display == g_display || g_previousHandler == nullptr) return 0;
-    return g_previousHandler(display, error);
-}
 
 // One 8-bit channel into the bits of a TrueColor mask.
 unsigned long channel(std::uint32_t value8, unsigned long mask) {
@@ -64,6 +57,12 @@ std::optional<MouseButton> toButton(unsigned button) {
     }
 }
 
+// A step of the window's creation failed: say which, on stderr.
+bool fail(const char* what) {
+    std::fprintf(stderr, "kettlewing: %s\n", what);
+    return false;
+}
+
 bool isAscii(const std::string& s) {
     for (unsigned char c : s)
         if (c >= 0x80) return false;
@@ -83,6 +82,11 @@ struct FishWindow::X {
     std::vector<std::vector<XRectangle>> shapes;
     std::unique_ptr<QSocketNotifier> notifier;
     bool drainPosted = false;
+    MoveSender moveSender;
+
+    // XInput2's major opcode; 0 when the server has no XInput 2.
+    int xinputOpcode = 0;
+    bool watchingPointer = false;
 
     // Off: every move is our own. System: the window manager moves the
     // window (from startDrag until the next moveTo). Manual: no window
@@ -108,12 +112,23 @@ struct FishWindow::X {
     Atom atom(AtomName name) const { return atoms[name]; }
 
     explicit X(Events& e) : events(e) {}
-    void create(const std::string& caption, const std::vector<Image>& frames);
+    ~X();
+
+    // Creation, step by step; each false step ends it.
+    bool connect();
+    bool createWindow(const std::vector<Image>& frames);
+    bool uploadFrames(const std::vector<Image>& frames);
+    bool upload(const Image& frame, GC gc);
     void setProperties(const std::string& caption);
+    void findXInput();
+    void watchConnection();
+
     void setState(bool taskbarButton);
     bool windowManagerMoves();
     void sendToRoot(Atom type, long l0, long l1, long l2, long l3, long l4);
     void rootPosition(int& x, int& y);
+    void selectRawMotion(bool on);
+    void reportPointerMoved();
 
     void drain();
     void postDrain();
@@ -123,37 +138,36 @@ struct FishWindow::X {
     void onMotion(const XMotionEvent& e);
     void onConfigure(const XConfigureEvent& e);
     void onClientMessage(const XClientMessageEvent& e);
+    void onGenericEvent(const XGenericEventCookie& e);
 };
 
-FishWindow::FishWindow(Events& events, const std::string& caption,
-                       const std::vector<Image>& frames)
-    : x_(std::make_unique<X>(events)) {
-    x_->create(caption, frames);
+std::unique_ptr<FishWindow> FishWindow::create(Events& events, const std::string& caption,
+                                               const std::vector<Image>& frames) {
+    std::unique_ptr<FishWindow> fish(new FishWindow(events));
+    X& x = *fish->x_;
+    if (!x.connect() || !x.createWindow(frames) || !x.uploadFrames(frames)) return nullptr;
+    x.setProperties(caption);
+    x.findXInput();
+    x.watchConnection();
+    XFlush(x.display);
+    return fish;
 }
 
-FishWindow::~FishWindow() {
-    if (x_->display == nullptr) return;
-    x_->notifier.reset();  // before its descriptor goes
-    for (Pixmap p : x_->pixmaps) XFreePixmap(x_->display, p);
-    XDestroyWindow(x_->display, x_->window);
-    XCloseDisplay(x_->display);
-    g_display = nullptr;
+FishWindow::FishWindow(Events& events) : x_(std::make_unique<X>(events)) {}
+
+FishWindow::~FishWindow() = default;
+
+FishWindow::X::~X() {
+    if (display == nullptr) return;
+    notifier.reset();  // before its descriptor goes
+    for (Pixmap p : pixmaps) XFreePixmap(display, p);
+    if (window != 0) XDestroyWindow(display, window);
+    XCloseDisplay(display);
 }
 
-void FishWindow::X::create(const std::string& caption, const std::vector<Image>& frames) {
-    // The display Qt opened (it may come from -display), on a connection of
-    // our own.
-    const char* name = nullptr;
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        x11 && x11->display())
-        name = DisplayString(x11->display());
-    display = XOpenDisplay(name);
-    if (display == nullptr) {
-        std::fprintf(stderr, "kettlewing: cannot open the X display for the fish window\n");
-        std::exit(1);
-    }
-    g_display = display;
-    g_previousHandler = XSetErrorHandler(onXError);
+bool FishWindow::X::connect() {
+    display = XOpenDisplay(displayName());
+    if (display == nullptr) return fail("cannot open the X display for the fish window");
     const char* atomNames[AtomCount] = {
         "WM_DELETE_WINDOW", "UTF8_STRING", "_NET_WM_NAME", "_NET_WM_PID", "_MOTIF_WM_HINTS",
         "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
@@ -161,62 +175,65 @@ void FishWindow::X::create(const std::string& caption, const std::vector<Image>&
         "_NET_ACTIVE_WINDOW", "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK"};
     XInternAtoms(display, const_cast<char**>(atomNames), AtomCount, False, atoms);
     root = DefaultRootWindow(display);
-    const int screen = DefaultScreen(display);
-    Visual* visual = DefaultVisual(display, screen);
-    const int depth = DefaultDepth(display, screen);
+    return true;
+}
+
+bool FishWindow::X::createWindow(const std::vector<Image>& frames) {
     if (!frames.empty()) {
         width = frames.front().width;
         height = frames.front().height;
     }
-
+    ErrorTrap trap(display);
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;
     attributes.event_mask = kBaseMask;
     window = XCreateWindow(display, root, 0, 0, static_cast<unsigned>(std::max(width, 1)),
                            static_cast<unsigned>(std::max(height, 1)), 0, CopyFromParent,
                            InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+    if (!trap.release()) return fail("the X server refused the fish window");
+    return true;
+}
 
-    // Each frame once: its pixels into a server-side pixmap, its opaque
-    // pixels as the rectangles of its shape. Showing a frame later sends no
-    // pixels.
+// Every frame once: showing a frame later sends no pixels.
+bool FishWindow::X::uploadFrames(const std::vector<Image>& frames) {
+    ErrorTrap trap(display);
     GC gc = XCreateGC(display, window, 0, nullptr);
-    for (const Image& frame : frames) {
-        auto* data = static_cast<char*>(std::malloc(static_cast<std::size_t>(frame.width) *
-                                                    frame.height * 4));
-        XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                                     data, static_cast<unsigned>(frame.width),
-                                     static_cast<unsigned>(frame.height), 32, 0);
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x)
-                XPutPixel(image, x, y, toPixel(visual, frame.at(x, y)));
-        const Pixmap pixmap =
-            XCreatePixmap(display, window, static_cast<unsigned>(frame.width),
-                          static_cast<unsigned>(frame.height), static_cast<unsigned>(depth));
-        XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(frame.width),
-                  static_cast<unsigned>(frame.height));
-        XDestroyImage(image);  // frees data
-        pixmaps.push_back(pixmap);
-
-        std::vector<XRectangle> shape;
-        for (const Rect& r : opaqueRects(frame))
-            shape.push_back({static_cast<short>(r.x), static_cast<short>(r.y),
-                             static_cast<unsigned short>(r.w), static_cast<unsigned short>(r.h)});
-        shapes.push_back(std::move(shape));
-    }
+    bool uploaded = true;
+    for (const Image& frame : frames) uploaded = uploaded && upload(frame, gc);
     XFreeGC(display, gc);
-    setProperties(caption);
-    XFlush(display);
+    if (!trap.release() || !uploaded) return fail("the X server refused the fish's pictures");
+    return true;
+}
 
-    notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
-                     [this] { drain(); });
-    // A round trip (the pointer, a property) may read events into Xlib's
-    // queue, where the descriptor no longer shows them: look before the loop
-    // sleeps. Reading the queue's length costs no system call.
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     notifier.get(), [this] {
-                         if (QLength(display) > 0) postDrain();
-                     });
+// One frame: its pixels into a server-side pixmap, its opaque pixels as the
+// rectangles of its shape.
+bool FishWindow::X::upload(const Image& frame, GC gc) {
+    const int screen = DefaultScreen(display);
+    Visual* visual = DefaultVisual(display, screen);
+    const auto depth = static_cast<unsigned>(DefaultDepth(display, screen));
+    const auto w = static_cast<unsigned>(frame.width);
+    const auto h = static_cast<unsigned>(frame.height);
+    auto* data = static_cast<char*>(std::malloc(std::size_t{w} * h * 4));
+    if (data == nullptr) return false;
+    XImage* image = XCreateImage(display, visual, depth, ZPixmap, 0, data, w, h, 32, 0);
+    if (image == nullptr) {
+        std::free(data);
+        return false;
+    }
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            XPutPixel(image, x, y, toPixel(visual, frame.at(x, y)));
+    const Pixmap pixmap = XCreatePixmap(display, window, w, h, depth);
+    XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, w, h);
+    XDestroyImage(image);  // frees data
+    pixmaps.push_back(pixmap);
+
+    std::vector<XRectangle> shape;
+    for (const Rect& r : opaqueRects(frame))
+        shape.push_back({static_cast<short>(r.x), static_cast<short>(r.y),
+                         static_cast<unsigned short>(r.w), static_cast<unsigned short>(r.h)});
+    shapes.push_back(std::move(shape));
+    return true;
 }
 
 void FishWindow::X::setProperties(const std::string& caption) {
@@ -267,6 +284,28 @@ void FishWindow::X::setProperties(const std::string& caption) {
                     reinterpret_cast<const unsigned char*>(&normal), 1);
 }
 
+// Raw motion needs XInput 2. Asking for 2.2: from 2.1 on raw events reach us
+// even while another client grabs the pointer (a menu, a drag).
+void FishWindow::X::findXInput() {
+    int opcode = 0, event = 0, error = 0;
+    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return;
+    int major = 2, minor = 2;
+    if (XIQueryVersion(display, &major, &minor) == Success && major >= 2) xinputOpcode = opcode;
+}
+
+void FishWindow::X::watchConnection() {
+    notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
+                     [this] { drain(); });
+    // A round trip (a property, the pointer) may read events into Xlib's
+    // queue, where the descriptor no longer shows them: look before the loop
+    // sleeps. Reading the queue's length costs no system call.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     notifier.get(), [this] {
+                         if (QLength(display) > 0) postDrain();
+                     });
+}
+
 void FishWindow::X::setState(bool taskbarButton) {
     Atom states[3] = {atom(NetWmStateAbove), atom(NetWmStateSkipTaskbar),
                       atom(NetWmStateSkipPager)};
@@ -296,11 +335,15 @@ void FishWindow::showFrame(int frame) {
     XFlush(x_->display);
 }
 
+void FishWindow::sendMovesWith(MoveSender sender) { x_->moveSender = std::move(sender); }
+
 void FishWindow::moveTo(int left, int top) {
     if (x_->drag != X::Drag::Off) {
         x_->drag = X::Drag::Off;
         XSelectInput(x_->display, x_->window, kBaseMask);
     }
+    if (x_->moveSender && x_->moveSender(static_cast<std::uint32_t>(x_->window), left, top))
+        return;
     XMoveWindow(x_->display, x_->window, left, top);
     XFlush(x_->display);
 }
@@ -312,6 +355,38 @@ Point FishWindow::cursorPos() {
     XQueryPointer(x_->display, x_->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY,
                   &mask);
     return {rootX, rootY};
+}
+
+// Raw motion reports every move of a pointing device, wherever the pointer
+// is, to a client that selects it on the root window. It is selected only
+// while the program waits for a move, so that a resting fish gets no events
+// at all. A pointer that a program warps is no device's move: it is seen at
+// the next real one. Without XInput 2 the move is reported at once, and the
+// fish ticks on as if the pointer never rested.
+void FishWindow::watchPointerOnce() {
+    X& x = *x_;
+    if (x.watchingPointer) return;
+    x.watchingPointer = true;
+    if (x.xinputOpcode == 0) {
+        QMetaObject::invokeMethod(x.notifier.get(), [&x] { x.reportPointerMoved(); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    x.selectRawMotion(true);
+}
+
+void FishWindow::X::selectRawMotion(bool on) {
+    unsigned char mask[XIMaskLen(XI_RawMotion)] = {};
+    if (on) XISetMask(mask, XI_RawMotion);
+    XIEventMask selection{XIAllMasterDevices, static_cast<int>(sizeof mask), mask};
+    XISelectEvents(display, root, &selection, 1);
+    XFlush(display);
+}
+
+void FishWindow::X::reportPointerMoved() {
+    if (!watchingPointer) return;
+    watchingPointer = false;
+    events.onPointerMoved();
 }
 
 void FishWindow::foreground() {
@@ -348,36 +423,15 @@ void FishWindow::startDrag() {
 // A window manager that says it moves windows for their clients: its check
 // window names itself, and _NET_SUPPORTED lists _NET_WM_MOVERESIZE.
 bool FishWindow::X::windowManagerMoves() {
-    auto readWindow = [this](Window w) -> Window {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        Window found = 0;
-        if (XGetWindowProperty(display, w, atom(NetSupportingWmCheck), 0, 1, False,
-                               XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-            data != nullptr && count == 1 && format == 32)
-            found = *reinterpret_cast<Window*>(data);
-        if (data) XFree(data);
-        return found;
+    auto checkWindow = [this](Window w) -> Window {
+        const auto found = readProperty(display, w, atom(NetSupportingWmCheck), XA_WINDOW, 1);
+        return found.empty() ? 0 : found.front();
     };
-    const Window check = readWindow(root);
-    if (check == 0 || readWindow(check) != check) return false;
-
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool supported = false;
-    if (XGetWindowProperty(display, root, atom(NetSupported), 0, 4096, False, XA_ATOM, &type,
-                           &format, &count, &after, &data) == Success &&
-        data != nullptr && format == 32) {
-        const Atom wanted = atom(NetWmMoveResize);
-        const auto* listed = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !supported; ++i) supported = listed[i] == wanted;
-    }
-    if (data) XFree(data);
-    return supported;
+    const Window check = checkWindow(root);
+    if (check == 0 || checkWindow(check) != check) return false;
+    const auto supported = readProperty(display, root, atom(NetSupported), XA_ATOM, 4096);
+    return std::find(supported.begin(), supported.end(), atom(NetWmMoveResize)) !=
+           supported.end();
 }
 
 void FishWindow::X::sendToRoot(Atom type, long l0, long l1, long l2, long l3, long l4) {
@@ -428,6 +482,7 @@ void FishWindow::X::dispatch(XEvent& event) {
     case MotionNotify: onMotion(event.xmotion); break;
     case ConfigureNotify: onConfigure(event.xconfigure); break;
     case ClientMessage: onClientMessage(event.xclient); break;
+    case GenericEvent: onGenericEvent(event.xcookie); break;
     default: break;
     }
 }
@@ -502,6 +557,13 @@ void FishWindow::X::onConfigure(const XConfigureEvent& e) {
 void FishWindow::X::onClientMessage(const XClientMessageEvent& e) {
     if (e.format == 32 && static_cast<Atom>(e.data.l[0]) == atom(WmDeleteWindow))
         events.onEndSession();
+}
+
+// The first raw motion ends the watch; more of the same burst find it over.
+void FishWindow::X::onGenericEvent(const XGenericEventCookie& e) {
+    if (e.extension != xinputOpcode || e.evtype != XI_RawMotion || !watchingPointer) return;
+    selectRawMotion(false);
+    reportPointerMoved();
 }
 
 }  // namespace kw::qt

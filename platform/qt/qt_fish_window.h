@@ -2,14 +2,17 @@
 // the opaque pixels of the frame it shows. It reports raw mouse input; the
 // core decides the rest.
 //
-// Why not a QWidget: every tick reads the pointer and moves the window, and on
-// Qt's connection each of those wakes Qt's event-reader thread and brings a
-// ConfigureNotify back through Qt's queue (dozens of syscalls and several
-// thread switches a tick). On our own Xlib connection a tick is one round
-// trip for the pointer and one buffered move. Qt keeps the event loop, the
-// menus, the boxes, the settings window and the tray.
+// Why not a QWidget: every tick moves the window, and on Qt's connection each
+// move wakes Qt's event-reader thread and brings a ConfigureNotify back
+// through Qt's queue (dozens of syscalls and several thread switches a tick).
+// On our own Xlib connection a move is one buffered request, and nothing
+// comes back. Qt keeps the event loop, the menus, the boxes, the settings
+// window and the tray; the movement timer reads the pointer at each tick on a
+// connection of its own (qt_tick_clock.h).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +23,10 @@ namespace kw::qt {
 
 class FishWindow final {
 public:
-    FishWindow(Events& events, const std::string& caption, const std::vector<Image>& frames);
+    // Opens the connection, makes the window (hidden) and uploads every
+    // frame; null when any of that fails (the reason goes to stderr).
+    static std::unique_ptr<FishWindow> create(Events& events, const std::string& caption,
+                                              const std::vector<Image>& frames);
     ~FishWindow();
     FishWindow(const FishWindow&) = delete;
     FishWindow& operator=(const FishWindow&) = delete;
@@ -29,13 +35,21 @@ public:
     // the taskbar and pager (set before every map: the window manager drops
     // _NET_WM_STATE on unmap).
     void show(bool taskbarButton);
+    // Another way to send a move, together with other requests in one write;
+    // false when it cannot, and the move goes on the window's own connection.
+    using MoveSender = std::function<bool(std::uint32_t window, int left, int top)>;
+    void sendMovesWith(MoveSender sender);
     void showFrame(int frame);
     void moveTo(int left, int top);
     void foreground();
     void startDrag();
     Point cursorPos();
+    // Events::onPointerMoved once, at the next move of a pointing device.
+    void watchPointerOnce();
 
 private:
+    explicit FishWindow(Events& events);
+
     struct X;  // Xlib state; Xlib's macros stay in the .cpp
     std::unique_ptr<X> x_;
 };

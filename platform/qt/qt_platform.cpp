@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QTimer>
 #include <chrono>
 
 #include "platform/qt/qt_boxes.h"
@@ -14,13 +15,10 @@
 #include "platform/qt/qt_signals.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_tray.h"
-#include "platform/qt/qt_x11.h"
 
 namespace kw::qt {
 
-QtPlatform::QtPlatform() {
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { events_->onTick(); });
+QtPlatform::QtPlatform() : clock_([this] { events_->onTick(); }) {
     endSignals_ = std::make_unique<EndSignals>([this] {
         if (events_) events_->onEndSession();
     });
@@ -48,9 +46,10 @@ std::string QtPlatform::settingsPath() { return findSettingsPath(); }
 
 // ---- inputs -----------------------------------------------------------------
 
-// On the fish window's own connection: Qt's would wake its event-reader
-// thread for the reply, every tick.
+// As the tick found it, or on the fish window's own connection: Qt's would
+// wake its event-reader thread for the reply.
 Point QtPlatform::cursorPos() {
+    if (auto pointer = clock_.pointerAtTick()) return *pointer;
     if (fish_) return fish_->cursorPos();
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};
@@ -82,15 +81,27 @@ void QtPlatform::runLoop() {
 
 // ---- fish window ------------------------------------------------------------
 
-void QtPlatform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
+bool QtPlatform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
                             const MenuDesc& menu) {
+    menuDesc_ = menu;
+    fish_ = FishWindow::create(*events_, caption, frames);
+    if (fish_ == nullptr) return false;
+    fish_->sendMovesWith([this](std::uint32_t window, int left, int top) {
+        return clock_.moveWithTick(window, left, top);
+    });
+    return true;
+}
+
+// The menu is made when it is first needed: the tray icon's at start-up,
+// otherwise at the first popup.
+void QtPlatform::buildMenu() {
+    if (menu_) return;
     menu_ = std::make_unique<QMenu>();
-    for (const MenuItemDesc& item : menu.items) {
+    for (const MenuItemDesc& item : menuDesc_.items) {
         const MenuCommand command = item.command;
         QObject::connect(menu_->addAction(text(item.text)), &QAction::triggered,
                          [this, command] { events_->onMenu(command); });
     }
-    fish_ = std::make_unique<FishWindow>(*events_, caption, frames);
 }
 
 void QtPlatform::fishShow() { fish_->show(taskbarButton_); }
@@ -107,6 +118,7 @@ void QtPlatform::fishForeground() { fish_->foreground(); }
 void QtPlatform::fishStartDrag() { fish_->startDrag(); }
 
 void QtPlatform::popupMenu(Point screen) {
+    buildMenu();
     // Opened once the current mouse event is done: a second right press soon
     // after the first is a press plus a double-click for Qt, and that
     // double-click would land on the fresh menu, outside its items, and
@@ -119,14 +131,10 @@ void QtPlatform::popupMenu(Point screen) {
 
 // ---- timer --------------------------------------------------------------------
 
-void QtPlatform::timerStart(unsigned periodMs) { timer_.start(static_cast<int>(periodMs)); }
-void QtPlatform::timerStop() { timer_.stop(); }
+void QtPlatform::timerStart(unsigned periodMs) { clock_.start(periodMs); }
+void QtPlatform::timerStop() { clock_.stop(); }
 
-// Until the pointer can be watched: report a move at once, so that the fish
-// ticks on as it always did.
-void QtPlatform::watchPointerOnce() {
-    QTimer::singleShot(0, &timer_, [this] { events_->onPointerMoved(); });
-}
+void QtPlatform::watchPointerOnce() { fish_->watchPointerOnce(); }
 
 // ---- boxes ----------------------------------------------------------------------
 
@@ -139,6 +147,7 @@ void QtPlatform::showError(const std::string& text, const std::string& caption) 
 // ---- tray -----------------------------------------------------------------------
 
 void QtPlatform::trayShow(const std::string& tip) {
+    buildMenu();
     if (!tray_) tray_ = std::make_unique<Tray>(*events_, *menu_);
     tray_->show(tip);
 }
@@ -153,10 +162,7 @@ void QtPlatform::settingsCreate(const FormDesc& form) {
     settings_ = std::make_unique<SettingsWindow>(*events_, form);
 }
 
-void QtPlatform::settingsShow() {
-    if (!taskbarButton_) setSkipTaskbar(*settings_);
-    settings_->showWindow();
-}
+void QtPlatform::settingsShow() { settings_->show(taskbarButton_); }
 
 void QtPlatform::settingsHide() { settings_->hide(); }
 

@@ -2,12 +2,12 @@
 // Each verb is a one- or two-line dispatch to the piece that owns it.
 #pragma once
 
-#include <QTimer>
 #include <memory>
 
 #include "platform/events.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_guard.h"
+#include "platform/qt/qt_tick_clock.h"
 
 class QMenu;
 
@@ -41,7 +41,7 @@ public:
     void setTaskbarButton(bool shown, const std::string& title) override;
     void runLoop() override;
 
-    void fishCreate(const std::string& caption, const std::vector<Image>& frames,
+    bool fishCreate(const std::string& caption, const std::vector<Image>& frames,
                     const MenuDesc& menu) override;
     void fishShow() override;
     void fishShowFrame(int frame) override;
@@ -68,13 +68,16 @@ public:
     void settingsSetTrackPos(ControlId id, int pos) override;
 
 private:
+    void buildMenu();
+
     Events* events_ = nullptr;
     // On Linux the taskbar entry is the fish window's own, labelled with its
     // caption ("Kettlewing"), not the application title Windows shows.
     bool taskbarButton_ = false;
-    QTimer timer_;
+    TickClock clock_;
     Guard guard_;
     std::unique_ptr<EndSignals> endSignals_;
+    MenuDesc menuDesc_{};
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<FishWindow> fish_;
     std::unique_ptr<SettingsWindow> settings_;

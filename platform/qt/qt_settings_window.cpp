@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_x11.h"
 #include "ui/tab_order.h"
 
 namespace kw::qt {
@@ -27,9 +28,44 @@ QFont formFont(const FontDesc& desc) {
 
 }  // namespace
 
+SettingsWindow::SettingsWindow(Events& events, const FormDesc& form)
+    : events_(events), form_(form) {}
+
+SettingsWindow::~SettingsWindow() = default;
+
+void SettingsWindow::show(bool taskbarButton) {
+    if (!window_) {
+        window_ = std::make_unique<Window>(events_, form_);
+        for (const auto& [id, checked] : checked_) window_->setChecked(id, checked);
+        for (const auto& [id, pos] : trackPos_) window_->setTrackPos(id, pos);
+    }
+    if (!taskbarButton) setSkipTaskbar(*window_);
+    window_->showWindow();
+}
+
+void SettingsWindow::hide() {
+    if (window_) window_->hide();
+}
+
+void SettingsWindow::setChecked(ControlId id, bool checked) {
+    if (window_)
+        window_->setChecked(id, checked);
+    else
+        checked_[id] = checked;
+}
+
+void SettingsWindow::setTrackPos(ControlId id, int pos) {
+    if (window_)
+        window_->setTrackPos(id, pos);
+    else
+        trackPos_[id] = pos;
+}
+
+// ---- the window -------------------------------------------------------------
+
 // A fixed dialog border: a title bar with a close box and nothing else, and
 // a fixed size, so no window manager offers to resize or maximise it.
-SettingsWindow::SettingsWindow(Events& events, const FormDesc& form)
+SettingsWindow::Window::Window(Events& events, const FormDesc& form)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       events_(events) {
@@ -50,7 +86,7 @@ SettingsWindow::SettingsWindow(Events& events, const FormDesc& form)
     }
 }
 
-QWidget* SettingsWindow::createControl(const ControlDesc& control, const TrackBarDesc& trackBar) {
+QWidget* SettingsWindow::Window::createControl(const ControlDesc& control, const TrackBarDesc& trackBar) {
     const ControlId id = control.id;
     switch (control.kind) {
     case ControlKind::CheckBox: {
@@ -88,7 +124,7 @@ QWidget* SettingsWindow::createControl(const ControlDesc& control, const TrackBa
     return label;
 }
 
-void SettingsWindow::showWindow() {
+void SettingsWindow::Window::showWindow() {
     if (!shownBefore_) {
         shownBefore_ = true;
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -103,14 +139,14 @@ void SettingsWindow::showWindow() {
     activateWindow();
 }
 
-void SettingsWindow::setChecked(ControlId id, bool checked) {
+void SettingsWindow::Window::setChecked(ControlId id, bool checked) {
     if (auto it = checkBoxes_.find(id); it != checkBoxes_.end()) {
         const QSignalBlocker quiet(it->second);
         it->second->setChecked(checked);
     }
 }
 
-void SettingsWindow::setTrackPos(ControlId id, int pos) {
+void SettingsWindow::Window::setTrackPos(ControlId id, int pos) {
     if (auto it = trackBars_.find(id); it != trackBars_.end()) {
         const QSignalBlocker quiet(it->second);
         it->second->setValue(pos);
@@ -118,7 +154,7 @@ void SettingsWindow::setTrackPos(ControlId id, int pos) {
 }
 
 // The close box hides the window through the program (like Cancel).
-void SettingsWindow::closeEvent(QCloseEvent* event) {
+void SettingsWindow::Window::closeEvent(QCloseEvent* event) {
     event->ignore();
     events_.onSettingsCloseBox();
 }

@@ -1,10 +1,15 @@
 // The settings window, made from the declared form: each control at its
 // rectangle, tab order as declared. Changes the user makes are reported;
 // changes the program makes are not.
+//
+// Its widgets and fonts are made at the first show: until then it is the form
+// and the states the program gave its controls, and a fish that never opens
+// it never pays for it.
 #pragma once
 
 #include <QWidget>
 #include <map>
+#include <memory>
 
 #include "platform/events.h"
 
@@ -13,9 +18,33 @@ class QSlider;
 
 namespace kw::qt {
 
-class SettingsWindow final : public QWidget {
+class SettingsWindow final {
 public:
     SettingsWindow(Events& events, const FormDesc& form);
+    ~SettingsWindow();
+
+    // Centred on the screen the first time, afterwards where it was. Without
+    // a taskbar button it asks to be left out of the taskbar and pager.
+    void show(bool taskbarButton);
+    void hide();
+    void setChecked(ControlId id, bool checked);
+    void setTrackPos(ControlId id, int pos);
+
+private:
+    class Window;
+
+    Events& events_;
+    FormDesc form_;
+    // The program's settings of the controls before the widgets exist.
+    std::map<ControlId, bool> checked_;
+    std::map<ControlId, int> trackPos_;
+    std::unique_ptr<Window> window_;
+};
+
+// The window itself, made from the form at the first show.
+class SettingsWindow::Window final : public QWidget {
+public:
+    Window(Events& events, const FormDesc& form);
 
     void showWindow();
     void setChecked(ControlId id, bool checked);

@@ -8,6 +8,12 @@
 
 namespace kw::qt {
 
+const char* displayName() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->display() == nullptr) return nullptr;
+    return DisplayString(x11->display());
+}
+
 bool canOpenDisplay() {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return false;

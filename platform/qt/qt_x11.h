@@ -6,6 +6,10 @@ class QWidget;
 
 namespace kw::qt {
 
+// The name of the X display Qt opened (it may come from -display), for the
+// program's own connections to the same server; null for the default.
+const char* displayName();
+
 // True when an X display can be opened (DISPLAY set and the server answers).
 bool canOpenDisplay();
 

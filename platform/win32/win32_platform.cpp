@@ -79,11 +79,12 @@ void Win32Platform::runLoop() {
 
 // ---- fish window ------------------------------------------------------------
 
-void Win32Platform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
+bool Win32Platform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
                                const MenuDesc& menu) {
     tray_ = std::make_unique<Tray>(*events_, icons_.smallIcon);
     fish_ = std::make_unique<FishWindow>(instance_, *events_, *tray_, icons_, owner_->handle(), caption, frames,
                                          menu);
+    return fish_->handle() != nullptr;
 }
 
 void Win32Platform::fishShow() { fish_->show(); }

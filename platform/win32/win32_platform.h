@@ -46,7 +46,7 @@ public:
     void setTaskbarButton(bool shown, const std::string& title) override;
     void runLoop() override;
 
-    void fishCreate(const std::string& caption, const std::vector<Image>& frames,
+    bool fishCreate(const std::string& caption, const std::vector<Image>& frames,
                     const MenuDesc& menu) override;
     void fishShow() override;
     void fishShowFrame(int frame) override;

@@ -56,6 +56,18 @@ TEST(StartUp, GuardDecisions) {
     }
 }
 
+TEST(StartUp, NoFishWindowShowsTheErrorAndEndsWithFailure) {
+    FakePlatform p;
+    p.fishCreateFails = true;
+    App app(p);
+    EXPECT_EQ(app.run(), 1);
+    // The guard is given back; no icon, no settings window, no loop.
+    EXPECT_EQ(verbs(p), (std::vector<std::string>{"guardProbe", "guardCreate", "noTaskbarButton",
+                                                  "fishCreate", "guardRelease"}));
+    EXPECT_EQ(p.errors, std::vector<std::string>{"Pompitt: 魚のウィンドウを作れません."});
+    EXPECT_FALSE(p.timerRunning);
+}
+
 TEST(StartUp, TitleAndFirstPicture) {
     FakePlatform p;
     App app(p);

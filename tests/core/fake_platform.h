@@ -24,6 +24,7 @@ public:
     std::string path = "/home/user/.config/kettlewing/kettlewing.ini";
     bool guardElsewhere = false;
     GuardResult guardResult = GuardResult::Created;
+    bool fishCreateFails = false;
 
     // ---- what the program did ----------------------------------------------
     std::vector<std::string> log;  // every verb, in order
@@ -90,9 +91,10 @@ public:
         if (onLoop) onLoop();
     }
 
-    void fishCreate(const std::string&, const std::vector<Image>& f, const MenuDesc&) override {
+    bool fishCreate(const std::string&, const std::vector<Image>& f, const MenuDesc&) override {
         log.push_back("fishCreate");
         frames = f;
+        return !fishCreateFails;
     }
     void fishShow() override {
         log.push_back("fishShow");

@@ -39,7 +39,7 @@ TEST(Texts, EveryTextOfTheProgramHasAnEnglishTranslation) {
     useLanguages({"en"});
     std::vector<std::string_view> texts = {kSettingsForm.caption, kQuitQuestion.text,
                                            kQuitQuestion.caption, kQuitQuestion.yes,
-                                           kQuitQuestion.no, "%s に書き込めません"};
+                                           kQuitQuestion.no, "%s に書き込めません", kNoFishWindow};
     for (const ControlDesc& c : kSettingsForm.controls)
         if (!c.text.empty() && c.text != "OK") texts.push_back(c.text);
     for (const MenuItemDesc& item : kFishMenu.items) texts.push_back(item.text);

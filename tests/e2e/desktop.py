@@ -8,6 +8,7 @@ import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import time
@@ -53,6 +54,7 @@ class Desktop:
         self.procs = []
         self.tmp = tempfile.mkdtemp(prefix="kw-desktop-")
         self.display = None
+        self._xtest_display = None
 
     # -- lifetime ----------------------------------------------------------
     def __enter__(self):
@@ -125,6 +127,9 @@ class Desktop:
         self.start_tray()
 
     def stop(self):
+        if self._xtest_display is not None:
+            _xlib().XCloseDisplay(self._xtest_display)
+            self._xtest_display = None
         for p in reversed(self.procs):
             if p.poll() is None:
                 p.terminate()
@@ -186,15 +191,34 @@ class Desktop:
         return self.run("xprop", "-id", str(wid), *props, check=False)
 
     def pointer(self):
-        out = self.run("xdotool", "getmouselocation", "--shell")
-        return (int(re.search(r"X=(-?\d+)", out).group(1)),
-                int(re.search(r"Y=(-?\d+)", out).group(1)))
+        x = _xlib()
+        dpy = self._input_display()
+        root, child = ctypes.c_ulong(), ctypes.c_ulong()
+        rx, ry, wx, wy, mask = (ctypes.c_int() for _ in range(5))
+        x.XQueryPointer(dpy, x.XDefaultRootWindow(dpy), ctypes.byref(root), ctypes.byref(child),
+                        ctypes.byref(rx), ctypes.byref(ry), ctypes.byref(wx), ctypes.byref(wy),
+                        ctypes.byref(mask))
+        return rx.value, ry.value
 
     def move_pointer(self, x, y):
-        # `mousemove --sync` waits for a motion that never comes when the
-        # pointer is already there (xdotool 3.2021).
-        if self.pointer() != (x, y):
-            self.run("xdotool", "mousemove", "--sync", str(x), str(y), check=False)
+        """Moves the pointer as a pointing device does, and waits until it is there.
+
+        XTest's fake motion is device input: programs that watch the devices'
+        raw motion see it. (`xdotool mousemove` warps the pointer, which no
+        device did, and raw motion does not report warps.)"""
+        if self.pointer() == (x, y):
+            return
+        dpy = self._input_display()
+        _xtst().XTestFakeMotionEvent(dpy, -1, x, y, 0)
+        _xlib().XSync(dpy, 0)
+        wait_for(lambda: self.pointer() == (x, y), 10, f"the pointer at {x},{y}")
+
+    def _input_display(self):
+        if self._xtest_display is None:
+            self._xtest_display = _xlib().XOpenDisplay(self.display.encode())
+            if not self._xtest_display:
+                raise RuntimeError(f"cannot open {self.display}")
+        return self._xtest_display
 
     def click(self, x, y, button=1, repeat=1):
         self.move_pointer(x, y)
@@ -235,7 +259,43 @@ class Desktop:
         return int(m.group(1), 16) if m else 0
 
 
+class MoveWatch:
+    """The moves of one window as the X server reports them (ConfigureNotify),
+    on a connection of its own, in the order they happened."""
+
+    STRUCTURE_NOTIFY_MASK = 1 << 17
+    CONFIGURE_NOTIFY = 22
+
+    def __init__(self, display, wid):
+        x = _xlib()
+        self.dpy = x.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError(f"cannot open {display}")
+        x.XSelectInput(self.dpy, wid, self.STRUCTURE_NOTIFY_MASK)
+        x.XSync(self.dpy, 0)
+
+    def close(self):
+        _xlib().XCloseDisplay(self.dpy)
+
+    def moves(self):
+        """Every move reported until now: [(x, y), ...]; each is taken once."""
+        x = _xlib()
+        x.XSync(self.dpy, 0)  # the server has sent all it had for us
+        out = []
+        event = ctypes.create_string_buffer(192)  # sizeof(XEvent)
+        while x.XPending(self.dpy):
+            x.XNextEvent(self.dpy, event)
+            kind, = struct.unpack_from("i", event, 0)
+            if kind == self.CONFIGURE_NOTIFY:
+                out.append(struct.unpack_from("ii", event, 48))  # XConfigureEvent.x, .y
+        return out
+
+    def next_move(self, timeout):
+        return wait_for(lambda: self.moves(), timeout, "the window to move", interval=0.005)
+
+
 _XLIB = None
+_XTST = None
 
 
 def _xlib():
@@ -249,8 +309,25 @@ def _xlib():
         x.XInternAtom.restype = ctypes.c_ulong
         x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         x.XGetSelectionOwner.restype = ctypes.c_ulong
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
         _XLIB = x
     return _XLIB
+
+
+def _xtst():
+    global _XTST
+    if _XTST is None:
+        t = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        t.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.c_int, ctypes.c_ulong]
+        _XTST = t
+    return _XTST
 
 
 TINT2RC = """

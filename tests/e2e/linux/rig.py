@@ -15,7 +15,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desktop import Desktop, Timeout, wait_for, wait_exit  # noqa: E402,F401
+from desktop import Desktop, MoveWatch, Timeout, wait_for, wait_exit  # noqa: E402,F401
 
 BINARY = os.environ.get("KETTLEWING", "")
 
@@ -156,6 +156,12 @@ class FishTest(unittest.TestCase):
         x, y = wait_for(still, timeout, "the fish to hold under the pointer", interval=0.1)
         self.desktop.move_pointer(x + point[0], y + point[1])
         return x + point[0], y + point[1]
+
+    def watch_moves(self, wid):
+        """From now on, every move of the window, in order (MoveWatch)."""
+        watch = MoveWatch(self.desktop.display, wid)
+        self.addCleanup(watch.close)
+        return watch
 
     def wait_moving(self, wid, timeout=10):
         start = self.position(wid)

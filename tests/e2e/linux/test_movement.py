@@ -42,6 +42,27 @@ class MovementTest(FishTest):
         self.desktop.move_pointer(*FAR)
         self.wait_moving(wid)
 
+    def test_resting_fish_stays_put_until_the_pointer_jumps_away(self):
+        # Never stopping, it moves at the first tick after the jump.
+        self.write_ini("[Fish]\nNotStop=1\n")
+        p, wid = self.start_fish(pointer=FAR)
+        self.wait_moving(wid)
+        x, y = self.position(wid)
+        self.desktop.move_pointer(x + 10, y + 10)
+        held = wait_for(lambda: self._still(wid, 0.3), 5, "the fish to stop")
+        moves = self.watch_moves(wid)
+        # Moves inside the hold box wake it for a look, no more.
+        for dx in (20, 30, 15):
+            self.desktop.move_pointer(held[0] + dx, held[1] + dx)
+        time.sleep(0.5)  # a score of periods in which nothing may happen
+        self.assertEqual(moves.moves(), [], "the fish moved while it rested")
+        self.desktop.move_pointer(*FAR)
+        jumped = time.monotonic()
+        first = moves.next_move(timeout=5)
+        # One period (25 ms) and the machine's delays: well under a second.
+        self.assertLess(time.monotonic() - jumped, 1.0)
+        self.assertNotEqual(first[0], held)
+
     def _still(self, wid, seconds):
         first = self.position(wid)
         deadline = time.monotonic() + seconds

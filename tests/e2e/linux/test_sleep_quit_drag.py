@@ -1,5 +1,7 @@
 """Sleep and wake, the quit question, dragging the sleeping fish, and the
 context menu."""
+import itertools
+
 import rig
 from rig import QUESTION, FishTest, wait_exit, wait_for
 
@@ -70,17 +72,26 @@ class DragTest(FishTest):
         self.wait_asleep(wid)
         d.move_pointer(*ON_MARK)
         d.run("xdotool", "mousedown", "1")
-        d.move_pointer(ON_MARK[0] + 150, ON_MARK[1] + 100)
+        # The drag begins once the window manager (or, without one, the
+        # program) holds the pointer: until the fish follows, move on.
+        nudges = itertools.cycle([(150, 100), (151, 100)])
+
+        def follows():
+            dx, dy = next(nudges)
+            d.move_pointer(ON_MARK[0] + dx, ON_MARK[1] + dy)
+            return self.position(wid) != (0, 0)
+        wait_for(follows, 10, "the fish to follow the pointer")
         d.move_pointer(ON_MARK[0] + 300, ON_MARK[1] + 200)
-        d.run("xdotool", "mouseup", "1")
         wait_for(lambda: self.position(wid) == (300, 200), 10, "the fish at 300,200")
+        d.run("xdotool", "mouseup", "1")
         self.wait_asleep(wid)
+        self.assertEqual(self.position(wid), (300, 200))
         # Woken, it flies on from where it was dropped, not from 0,0.
         d.click(300 + BODY[0], 200 + BODY[1])
         self.wait_awake(wid)
+        moves = self.watch_moves(wid)
         d.move_pointer(*FAR)
-        self.wait_moving(wid)
-        x, y = self.position(wid)
+        x, y = moves.next_move(timeout=10)[0]
         self.assertLessEqual(abs(x - 300), 9)
         self.assertLessEqual(abs(y - 200), 40)
 
