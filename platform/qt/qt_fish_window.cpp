@@ -32,7 +32,6 @@ constexpr long kBaseMask = ButtonPressMask | ButtonReleaseMask;
 // application.
 constexpr long kMoveResizeMove = 8;
 constexpr long kSourceApplication = 1;
-constexpr long kSourcePager = 2;
 
 // One 8-bit channel into the bits of a TrueColor mask.
 unsigned long channel(std::uint32_t value8, unsigned long mask) {
@@ -100,7 +99,7 @@ struct FishWindow::X {
     enum AtomName {
         WmDeleteWindow, Utf8String, NetWmName, NetWmPid, MotifWmHints, NetWmWindowType,
         NetWmWindowTypeNormal, NetWmState, NetWmStateAbove, NetWmStateSkipTaskbar,
-        NetWmStateSkipPager, NetActiveWindow, NetWmMoveResize, NetSupported,
+        NetWmStateSkipPager, NetWmMoveResize, NetSupported,
         NetSupportingWmCheck, AtomCount
     };
     Atom atoms[AtomCount] = {};
@@ -172,7 +171,7 @@ bool FishWindow::X::connect() {
         "WM_DELETE_WINDOW", "UTF8_STRING", "_NET_WM_NAME", "_NET_WM_PID", "_MOTIF_WM_HINTS",
         "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
         "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-        "_NET_ACTIVE_WINDOW", "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK"};
+        "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK"};
     XInternAtoms(display, const_cast<char**>(atomNames), AtomCount, False, atoms);
     root = DefaultRootWindow(display);
     return true;
@@ -389,8 +388,12 @@ void FishWindow::X::reportPointerMoved() {
     events.onPointerMoved();
 }
 
+// Raised, not activated. The fish is on a connection of its own, so to Qt
+// the focus moving to it is the application losing the focus, and Qt then
+// closes every menu it has open: the tray's right press opens the menu
+// before the core brings the fish forward. The fish reads no keys, and an
+// open menu holds the pointer and the keyboard by itself.
 void FishWindow::foreground() {
-    x_->sendToRoot(x_->atom(X::NetActiveWindow), kSourcePager, CurrentTime, 0, 0, 0);
     XRaiseWindow(x_->display, x_->window);
     XFlush(x_->display);
 }

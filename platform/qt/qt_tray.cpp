@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <utility>
 
 #include "platform/qt/qt_text.h"
 #include "res/embedded.h"
@@ -33,6 +35,7 @@ Tray::Tray(Events& events, QMenu& menu) : events_(events) {
     icon_.setContextMenu(&menu);
     connect(&icon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { onActivated(reason); });
+    qApp->installEventFilter(this);
 }
 
 void Tray::show(const std::string& tip) {
@@ -43,6 +46,38 @@ void Tray::show(const std::string& tip) {
 }
 
 void Tray::hide() { icon_.hide(); }
+
+// A right press on the icon that Qt's XEmbed icon never sees as one: caught
+// on its way to the window that gets it.
+// - While a menu is open it holds the pointer, so the press goes to the menu,
+//   which closes on it, and Qt does not hand it on to the icon (Qt 6.4 in
+//   tint2). The press is taken here: the menu goes, and the core opens it
+//   anew at the press, as on Windows.
+// - Qt makes a right press that comes within the double-click time of the
+//   one before it a double-click, for which the icon opens no menu and
+//   reports nothing (a right press soon after a menu was dismissed).
+bool Tray::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) ||
+        !watched->isWindowType())
+        return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->button() != Qt::RightButton || !icon_.isVisible() ||
+        !icon_.geometry().contains(mouse->globalPosition().toPoint()))
+        return false;
+    // Qt follows the press it makes a double-click of with that double-click.
+    const bool afterTaken = std::exchange(pressTaken_, false);
+    if (afterTaken && type == QEvent::MouseButtonDblClick) return true;
+    QWidget* open = QApplication::activePopupWidget();
+    if (open && type == QEvent::MouseButtonPress) {
+        open->close();
+        pressTaken_ = true;
+        events_.onTray(TrayInput::ContextRequest);
+        return true;
+    }
+    if (type == QEvent::MouseButtonDblClick) events_.onTray(TrayInput::ContextRequest);
+    return false;
+}
 
 void Tray::onActivated(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {

@@ -23,12 +23,16 @@ public:
     void show(const std::string& tip);
     void hide();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 
     Events& events_;
     QSystemTrayIcon icon_;
     QElapsedTimer lastTrigger_;
+    bool pressTaken_ = false;  // the last right press on the icon was taken by eventFilter
 };
 
 }  // namespace kw::qt

@@ -20,31 +20,73 @@ class TrayTest(FishTest):
     def icon(self, p):
         return wait_for(lambda: self.icons(p), 10, "the icon in the tray")[0]
 
-    def click_icon(self, icon, **kw):
+    def click_icon(self, icon, dx=0, **kw):
+        """Clicks the icon's middle, or `dx` pixels beside it."""
         x, y, w, h = self.desktop.geometry(icon)
-        self.desktop.click(x + w // 2, y + h // 2, **kw)
+        self.desktop.click(x + w // 2 + dx, y + h // 2, **kw)
+
+    def menus(self, p, known):
+        return [w for w in self.desktop.windows(pid=p.pid) if w not in known]
+
+    def right_press(self, p, icon, known, dx=0):
+        """Right-presses the icon: exactly one menu opens, which is returned."""
+        self.click_icon(icon, dx=dx, button=3)
+        menu = self.popup(p, known=known)
+        self.assertEqual(self.menus(p, known), [menu])
+        return menu
+
+    def pick(self, p, menu, key):
+        self.desktop.key(key)
+        wait_for(lambda: menu not in self.desktop.windows(pid=p.pid), 10, "the menu to close")
 
     def test_icon_opens_settings_and_menu(self):
         p, wid = self.start_fish()
         icon = self.icon(p)
         self.click_icon(icon, repeat=2)
-        self.window(SETTINGS)
+        settings = self.window(SETTINGS)
         self.desktop.key("Escape")  # leaves it open; Cancel closes it
-        x, y = self.position(self.window(SETTINGS))
+        known = [wid, icon, settings]
+
+        # While the settings window is open: the menu stays open while the
+        # fish flies on (toward the pointer on the icon), and takes the keys.
+        menu = self.right_press(p, icon, known)
+        self.wait_moving(wid)
+        self.pick(p, menu, "s")
+        self.wait_asleep(wid)
+
+        # Right after a menu was dismissed with Escape.
+        menu = self.right_press(p, icon, known)
+        self.pick(p, menu, "Escape")
+        menu = self.right_press(p, icon, known)
+        self.pick(p, menu, "s")
+        self.wait_awake(wid)
+
+        # Right after the settings window was closed by Cancel.
+        x, y = self.position(settings)
         self.desktop.click(x + 120, y + 164)
         self.gone(SETTINGS)
-
-        # One menu on the right press, and it takes the keys.
-        self.click_icon(icon, button=3)
-        menu = self.popup(p, known=[wid, icon])
-        self.assertEqual(len([w for w in self.desktop.windows(pid=p.pid)
-                              if w not in (wid, icon)]), 1)
-        self.desktop.key("s")
+        menu = self.right_press(p, icon, [wid, icon])
+        self.pick(p, menu, "s")
         self.wait_asleep(wid)
-        self.assertNotIn(menu, self.desktop.windows(pid=p.pid))
 
         self.assertEqual(self.end(p), 0)
         self.assertEqual(self.desktop.windows(pid=p.pid), [])
+
+    def test_right_press_while_the_menu_is_open_opens_it_anew(self):
+        # The second press comes a few pixels beside the first, soon enough
+        # for Qt to make it a double-click; the menu opens at it.
+        p, wid = self.start_fish()
+        icon = self.icon(p)
+        known = [wid, icon]
+        x, y = self.position(self.right_press(p, icon, known, dx=-2))
+        self.click_icon(icon, dx=2, button=3)
+
+        def anew():
+            menus = self.menus(p, known)
+            return len(menus) == 1 and self.position(menus[0]) == (x + 4, y) and menus[0]
+        menu = wait_for(anew, 10, "one menu, opened at the second press")
+        self.pick(p, menu, "s")
+        self.wait_asleep(wid)
 
     def test_no_task_tray_docks_no_icon(self):
         # A copy with the icon, started after one without, is the yardstick:
