@@ -77,6 +77,9 @@ SettingsWindow::Window::Window(Events& events, const FormDesc& form)
     for (const ControlDesc* control : inTabOrder(form)) {
         QWidget* widget = createControl(*control, form.trackBar);
         widget->setGeometry(control->rect.x, control->rect.y, control->rect.w, control->rect.h);
+        // A label is at least as wide as its text, as on Windows.
+        if (control->kind == ControlKind::Label)
+            widget->resize(std::max(control->rect.w, widget->sizeHint().width()), control->rect.h);
         if (control->tabOrder < 0) continue;
         if (previousTabStop)
             QWidget::setTabOrder(previousTabStop, widget);

@@ -6,8 +6,8 @@ from winrig import WineTest, wait_for
 
 MENU = ["&Sleep <-> Wake", "Settings(&C)", "E&xit"]
 CONTROL_TEXTS = [
-    "No tray icon (from the next start)", "Only one copy (from the next start)",
-    "Double-click the fish to quit at once", "Never stop (no punches, no blinks)", "Fish speed",
+    "No tray icon (next start)", "One copy only (next start)",
+    "Quit on double-click", "Never stop (no punch, blink)", "Fish speed",
     "Fast", "Slow", "OK", "Cancel", "Apply"]
 QUESTION_TEXTS = ["Quit Kettlewing?", "&Yes", "&No"]
 
