@@ -21,10 +21,11 @@ import glob
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from wine_setup import use_wine  # noqa: E402
 ROOT = os.path.join(HERE, "..")
 TICK = os.sysconf("SC_CLK_TCK")
 
@@ -80,15 +81,7 @@ def main():
         else:
             rest.append(a)
     build = os.path.abspath(rest[0]) if rest else os.path.join(ROOT, "build", "windows-x64")
-    os.environ["KW_EXE"] = exe or os.path.join(build, "Kettlewing.exe")
-    os.environ["KW_DRIVER"] = os.path.join(build, "kw_win_driver.exe")
-    prefix = os.environ.setdefault("WINEPREFIX", tempfile.mkdtemp(prefix="kw-bench-wine-"))
-    os.environ.setdefault("WINEDEBUG", "-all")
-    os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=d")
-    if not os.path.exists(os.path.join(prefix, "system.reg")):
-        subprocess.run(["/usr/lib/wine/wine64", "wineboot", "-i"], check=True)
-        subprocess.run(["wineserver", "-w"], check=True)
-    sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "windows"))
+    use_wine(build, exe, "bench")
     import winrig  # noqa: E402  (reads KW_EXE and KW_DRIVER when imported)
     from desktop import Desktop, wait_for  # noqa: E402
 

@@ -15,27 +15,19 @@ warm-up must stay under 1 MB. Exits non-zero when the program died or grew.
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from soak_verdict import verdict  # noqa: E402
+from wine_setup import use_wine  # noqa: E402
 ROOT = os.path.join(HERE, "..")
 
 
 def main():
     minutes = float(sys.argv[1]) if len(sys.argv) > 1 else 30
     build = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else os.path.join(ROOT, "build", "windows-x64")
-    os.environ["KW_EXE"] = os.path.join(build, "Kettlewing.exe")
-    os.environ["KW_DRIVER"] = os.path.join(build, "kw_win_driver.exe")
-    prefix = os.environ.setdefault("WINEPREFIX", tempfile.mkdtemp(prefix="kw-soak-wine-"))
-    os.environ.setdefault("WINEDEBUG", "-all")
-    os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=d")
-    if not os.path.exists(os.path.join(prefix, "system.reg")):
-        subprocess.run(["/usr/lib/wine/wine64", "wineboot", "-i"], check=True)
-        subprocess.run(["wineserver", "-w"], check=True)
-    sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "windows"))
+    use_wine(build, None, "soak")
     import winrig  # noqa: E402  (reads KW_EXE and KW_DRIVER when imported)
     from desktop import Desktop, wait_for  # noqa: E402
 
