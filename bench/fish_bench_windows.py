@@ -81,7 +81,7 @@ def main():
         else:
             rest.append(a)
     build = os.path.abspath(rest[0]) if rest else os.path.join(ROOT, "build", "windows-x64")
-    use_wine(build, exe, "bench")
+    prefix = use_wine(build, exe, "bench")
     import winrig  # noqa: E402  (reads KW_EXE and KW_DRIVER when imported)
     from desktop import Desktop, wait_for  # noqa: E402
 
