@@ -14,9 +14,11 @@ QUESTION_TEXTS = ["Quit Kettlewing?", "&Yes", "&No"]
 
 class Language(WineTest):
     def key_in(self, title, key):
-        """Presses a key once the window of this title has the X focus."""
+        """Presses a key in the window of this title. The window manager does not
+        always focus a box when it maps it (openbox and Wine 8): activate it, as
+        a click on it would."""
         wid = wait_for(lambda: self.desktop.windows(name=title), 10, f"X window {title!r}")[0]
-        wait_for(lambda: self.desktop.active_window() == wid, 10, f"{title!r} to have focus")
+        self.desktop.run("xdotool", "windowactivate", "--sync", str(wid))
         self.desktop.key(key)
 
     # Wine under LC_ALL=de_DE.UTF-8 gives the quit question no X focus here, so a
