@@ -294,8 +294,57 @@ class MoveWatch:
         return wait_for(lambda: self.moves(), timeout, "the window to move", interval=0.005)
 
 
+class ShapeWatch:
+    """The outline changes of one window (ShapeNotify of its bounding shape),
+    on a connection of its own, in the order they happened: each frame of the
+    fish swaps the shape, so no frame can slip between two looks."""
+
+    SHAPE_NOTIFY_MASK = 1
+
+    def __init__(self, display, wid):
+        x, ext = _xlib(), _xext()
+        self.dpy = x.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError(f"cannot open {display}")
+        base, error_base = ctypes.c_int(), ctypes.c_int()
+        if not ext.XShapeQueryExtension(self.dpy, ctypes.byref(base), ctypes.byref(error_base)):
+            raise RuntimeError("no SHAPE extension")
+        self.event_type = base.value  # ShapeNotify is the extension's first event
+        ext.XShapeSelectInput(self.dpy, wid, self.SHAPE_NOTIFY_MASK)
+        x.XSync(self.dpy, 0)
+
+    def close(self):
+        _xlib().XCloseDisplay(self.dpy)
+
+    def right_edges(self):
+        """The right edge (x + width) of every new bounding shape until now."""
+        x = _xlib()
+        x.XSync(self.dpy, 0)
+        out = []
+        event = ctypes.create_string_buffer(192)  # sizeof(XEvent)
+        while x.XPending(self.dpy):
+            x.XNextEvent(self.dpy, event)
+            kind_of_event, = struct.unpack_from("i", event, 0)
+            # XShapeEvent: kind at 40 (0: bounding), then x, y, width, height.
+            kind, left, _, width = struct.unpack_from("iiii", event, 40)
+            if kind_of_event == self.event_type and kind == 0:
+                out.append(left + width)
+        return out
+
+
 _XLIB = None
+_XEXT = None
 _XTST = None
+
+
+def _xext():
+    global _XEXT
+    if _XEXT is None:
+        ext = ctypes.CDLL(ctypes.util.find_library("Xext") or "libXext.so.6")
+        ext.XShapeQueryExtension.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
+        ext.XShapeSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+        _XEXT = ext
+    return _XEXT
 
 
 def _xlib():

@@ -15,7 +15,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desktop import Desktop, MoveWatch, Timeout, wait_for, wait_exit  # noqa: E402,F401
+from desktop import Desktop, MoveWatch, ShapeWatch, Timeout, wait_for, wait_exit  # noqa: E402,F401
 
 BINARY = os.environ.get("KETTLEWING", "")
 
@@ -78,15 +78,40 @@ class FishTest(unittest.TestCase):
         # The program's texts are Japanese unless a test asks for another language.
         e = {"XDG_CONFIG_HOME": self.config, "XDG_RUNTIME_DIR": self.runtime, "LANGUAGE": "ja"}
         e.update(env)
-        # KW_E2E_VERBOSE=1 shows the program's own stderr while debugging.
-        err = None if os.environ.get("KW_E2E_VERBOSE") else subprocess.DEVNULL
+        # The program's stderr is kept for the failure message of a test
+        # that waited in vain; KW_E2E_VERBOSE=1 shows it as it comes.
+        if os.environ.get("KW_E2E_VERBOSE"):
+            err = None
+        else:
+            err = open(os.path.join(self.tmp, f"stderr-{len(self.procs)}.txt"), "w+")
+            self.addCleanup(err.close)
         p = self.desktop.spawn([BINARY], env=self.desktop.env(**e), stderr=err)
+        p.stderr_file = err
         self.procs.append(p)
         return p
 
     def fish_window(self, proc, timeout=10):
-        return wait_for(lambda: self.desktop.windows(name=FISH, pid=proc.pid), timeout,
-                        "the fish window")[0]
+        try:
+            return wait_for(lambda: self.desktop.windows(name=FISH, pid=proc.pid), timeout,
+                            "the fish window")[0]
+        except Timeout as e:
+            raise Timeout(f"{e}\n{self.why_no_window(proc)}") from None
+
+    def why_no_window(self, proc):
+        """What the program was doing when its window did not come."""
+        lines = [f"exit code: {proc.poll()}"]
+        for wid in self.desktop.windows(pid=proc.pid, only_visible=False):
+            lines.append(f"window {wid}: {self.desktop.run('xwininfo', '-id', str(wid), check=False).strip()}")
+        err = getattr(proc, "stderr_file", None)
+        if err is not None:
+            err.flush()
+            err.seek(0)
+            lines.append("stderr: " + err.read()[-2000:])
+        if proc.poll() is None and shutil.which("gdb"):
+            stack = subprocess.run(["gdb", "-p", str(proc.pid), "-batch", "-ex", "thread apply all bt"],
+                                   capture_output=True, text=True, timeout=60).stdout
+            lines.append("stacks:\n" + stack[-6000:])
+        return "\n".join(lines)
 
     def start_fish(self, **kw):
         p = self.start(**kw)
@@ -160,6 +185,12 @@ class FishTest(unittest.TestCase):
     def watch_moves(self, wid):
         """From now on, every move of the window, in order (MoveWatch)."""
         watch = MoveWatch(self.desktop.display, wid)
+        self.addCleanup(watch.close)
+        return watch
+
+    def watch_shapes(self, wid):
+        """From now on, the right edge of every new outline (ShapeWatch)."""
+        watch = ShapeWatch(self.desktop.display, wid)
         self.addCleanup(watch.close)
         return watch
 

@@ -72,22 +72,30 @@ class MovementTest(FishTest):
         return first
 
     def test_stops_and_punches_unless_not_stop(self):
-        # Moving right, a punch shows FishRS: the shape reaches column 78.
-        punching = lambda: self.shape_right_edge(wid) > 66
-        p, wid = self.start_fish(pointer=FAR)
-        wait_for(punching, 30, "a punch")
+        # Moving right, a punch shows FishRS: its outline reaches column 78,
+        # for one 200 ms period. Every outline is watched, none is missed.
+        punch = lambda edges: any(e > 66 for e in edges)
+        p, wid = self.start_fish(pointer=(40, 40))
+        shapes = self.watch_shapes(wid)
+        self.desktop.move_pointer(*FAR)
+        # About a third of the arc ends punch; there are a score of them
+        # before the fish reaches the pointer.
+        wait_for(lambda: punch(shapes.right_edges()), 60, "a punch")
         self.end(p)
 
         self.write_ini("[Fish]\nNotStop=1\nIntvl=10\n")
-        p, wid = self.start_fish(pointer=FAR)
+        p, wid = self.start_fish(pointer=(40, 40))
+        shapes = self.watch_shapes(wid)
+        self.desktop.move_pointer(*FAR)
         # A dozen turning points of the arc, where it would stop and may punch.
-        seen = [self.position(wid)]
+        edges = []
 
         def far_enough():
-            self.assertFalse(punching(), f"punched at {self.position(wid)}")
-            seen.append(self.position(wid))
-            return seen[-1][0] >= 600
+            edges.extend(shapes.right_edges())
+            return self.position(wid)[0] >= 600
         wait_for(far_enough, 60, "the fish to cover 600 px")
+        edges.extend(shapes.right_edges())
+        self.assertFalse(punch(edges), edges)
 
     def test_intvl_sets_the_step_period(self):
         # One-sided: 25 steps at Intvl=40 (the slowest the speed bar allows)
