@@ -147,6 +147,13 @@ class Desktop:
         return subprocess.run(argv, env=self.env(), capture_output=True, text=True,
                               check=check, timeout=20).stdout
 
+    def desktop_state(self):
+        """The window manager's side, for a failure message."""
+        alive = self.wm and self.openbox.poll() is None
+        return (f"window manager running: {alive}\n"
+                + self.run("xprop", "-root", "_NET_CURRENT_DESKTOP", "_NET_NUMBER_OF_DESKTOPS",
+                           "_NET_SHOWING_DESKTOP", "_NET_CLIENT_LIST", check=False).strip())
+
     def xprop_root(self, prop):
         return self.run("xprop", "-root", prop, check=False)
 

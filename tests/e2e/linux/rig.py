@@ -102,6 +102,9 @@ class FishTest(unittest.TestCase):
         lines = [f"exit code: {proc.poll()}"]
         for wid in self.desktop.windows(pid=proc.pid, only_visible=False):
             lines.append(f"window {wid}: {self.desktop.run('xwininfo', '-id', str(wid), check=False).strip()}")
+            lines.append(self.desktop.run("xwininfo", "-tree", "-id", str(wid), check=False).strip())
+            lines.append(self.desktop.xprop(wid, "WM_STATE", "_NET_WM_STATE", "_NET_WM_DESKTOP").strip())
+        lines.append(self.desktop.desktop_state())
         err = getattr(proc, "stderr_file", None)
         if err is not None:
             err.flush()
@@ -118,7 +121,15 @@ class FishTest(unittest.TestCase):
         return p, self.fish_window(p)
 
     def window(self, name, timeout=10):
-        return wait_for(lambda: self.desktop.windows(name=name), timeout, f"window {name!r}")[0]
+        try:
+            return wait_for(lambda: self.desktop.windows(name=name), timeout, f"window {name!r}")[0]
+        except Timeout as e:
+            lines = [str(e)]
+            for wid in self.desktop.windows(name=name, only_visible=False):
+                lines.append(self.desktop.run("xwininfo", "-tree", "-id", str(wid), check=False).strip())
+                lines.append(self.desktop.xprop(wid, "WM_STATE", "_NET_WM_STATE", "_NET_WM_DESKTOP").strip())
+            lines.append(self.desktop.desktop_state())
+            raise Timeout("\n".join(lines)) from None
 
     def gone(self, name, timeout=10):
         wait_for(lambda: not self.desktop.windows(name=name), timeout, f"{name!r} to close")

@@ -13,7 +13,7 @@ class FishWindowTest(FishTest):
         d = self.desktop
         # A window of someone else's under the fish's see-through column.
         below = d.spawn(["xmessage", "-geometry", "300x200+0+0", "below"])
-        below_wid = wait_for(lambda: d.windows(name="xmessage"), 10, "xmessage")[0]
+        below_wid = self.window("xmessage")
         p, wid = self.start_fish()
 
         self.assertEqual(d.geometry(wid), (0, 0, 79, 61))
