@@ -37,7 +37,11 @@ GnomePointer::GnomePointer(std::function<void()> moved)
     bus_.connect(kHelper, kHelperPath, kHelperInterface, "Moved", this,
                  SLOT(Moved(int, int, int, int)));
     deadline_.setSingleShot(true);
-    connect(&deadline_, &QTimer::timeout, this, [this] { giveUp(PointerNotice::GnomeHelperOff); });
+    // The helper may take its name before the Shell answers the call that
+    // enabled it: only silence counts.
+    connect(&deadline_, &QTimer::timeout, this, [this] {
+        if (!answered_) giveUp(PointerNotice::GnomeHelperOff);
+    });
     // Turned off, or the Shell restarted: the X server's pointer until the
     // helper is back.
     connect(&helper_, &QDBusServiceWatcher::serviceOwnerChanged, this,

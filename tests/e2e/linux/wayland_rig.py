@@ -353,8 +353,10 @@ class FollowsThePointer:
     def test_follows_the_pointer_over_a_native_window(self):
         self.session.move_pointer(*START)
         p, wid = self.start_fish()
-        wait_for(lambda: self.near(wid, START), 30,
-                 "the fish to come to the pointer:\n" + self.session.log("kettlewing.log"))
+        try:
+            wait_for(lambda: self.near(wid, START), 30, "the fish to come to the pointer")
+        except Timeout as e:
+            raise Timeout(f"{e}; the program said:\n{self.session.log('kettlewing.log')}")
         for point in POINTS:
             self.session.move_pointer(*point)
             wait_for(lambda: self.near(wid, point), 2,
