@@ -222,6 +222,13 @@ class GnomeSession(Session):
 
     desktop = "GNOME"
 
+    def __init__(self, installed=True):
+        super().__init__()
+        # Without the program's extension where the Shell looks: as in the
+        # session during which the package was installed.
+        if not installed:
+            self.vars["XDG_DATA_DIRS"] = "/usr/local/share:/usr/share"
+
     def start(self):
         probe = "kettlewing-test-probe@kettlewing.org"
         shutil.copytree(os.path.join(HERE, "gnome_probe", probe),
@@ -333,6 +340,18 @@ class FollowsThePointer:
         self.addCleanup(self._end, p)
         return p, self.session.fish_window(p)
 
+    def wait_near(self, wid, point, timeout):
+        wait_for(lambda: self.near(wid, point), timeout,
+                 f"the fish within {REACH} px of {point} (at {self.session.geometry(wid)})")
+
+    def told(self):
+        """The notices the program has shown, as desktop:reason."""
+        try:
+            with open(self.session.path("state", "kettlewing", "told")) as f:
+                return f.read().split()
+        except FileNotFoundError:
+            return []
+
     def _end(self, p):
         if p.poll() is None:
             p.terminate()
@@ -359,8 +378,7 @@ class FollowsThePointer:
             raise Timeout(f"{e}; the program said:\n{self.session.log('kettlewing.log')}")
         for point in POINTS:
             self.session.move_pointer(*point)
-            wait_for(lambda: self.near(wid, point), 2,
-                     f"the fish within {REACH} px of {point} (at {self.session.geometry(wid)})")
+            self.wait_near(wid, point, 2)
             # Drawn there, above the terminal, from the compositor's next frame.
             wait_for(lambda: self.fish_pixels(wid) > 200, 5, f"the fish on the screen at {point}")
 
