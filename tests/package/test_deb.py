@@ -219,7 +219,9 @@ class DebTest(unittest.TestCase):
         os.mkdir(runtime, 0o700)
         with Desktop(tray=True) as d:
             d.move_pointer(40, 40)  # near the fish at the top left: it holds still
-            env = d.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime, PATH=USER_PATH)
+            # In Japanese, as the window names below are.
+            env = d.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime, PATH=USER_PATH,
+                        LANGUAGE="ja")
             # As the desktop entry starts it, from a user's PATH.
             p = d.spawn(self.desktop_exec(), env=env)
             try:
