@@ -1,7 +1,7 @@
 """Headless Wayland desktops for the end-to-end tests: KWin and GNOME Shell,
-each with XWayland, a native weston-terminal over the whole screen (maximized: a full-screen
-window that is active is put above windows that keep above, the fish too), and the
-real program on XWayland.
+each with XWayland, a native weston-terminal over the screen (maximized: an
+active full-screen window is put above the windows that keep above, the fish
+too), and the real program on XWayland.
 
 Each session runs in a private mount namespace (`unshare -m`) under its own
 session bus, with every XDG folder and HOME in a temporary folder: nothing
@@ -242,12 +242,11 @@ class GnomeSession(Session):
                     "welcome-dialog-last-shown-version='999'\n")
         self.vars.update(GSETTINGS_BACKEND="keyfile", XDG_CURRENT_DESKTOP="GNOME")
         # A stand-in system bus, so the Shell can make its system proxies.
-        system = self.spawn(["dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf",
+        self.spawn(["dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf",
                              f"--address=unix:path={self.path('system_bus')}", "--nofork",
                              "--print-address=1"], "system-bus.log", start_new_session=True)
         wait_for(lambda: "unix:" in self.log("system-bus.log"), 20, "the stand-in system bus")
         self.vars["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={self.path('system_bus')}"
-        del system
         with open(self.path("session.sh"), "w") as f:
             f.write(f'echo "$DBUS_SESSION_BUS_ADDRESS" > "{self.path("bus")}.part"\n'
                     f'mv "{self.path("bus")}.part" "{self.path("bus")}"\n'
@@ -341,8 +340,10 @@ class FollowsThePointer:
         return p, self.session.fish_window(p)
 
     def wait_near(self, wid, point, timeout):
-        wait_for(lambda: self.near(wid, point), timeout,
-                 f"the fish within {REACH} px of {point} (at {self.session.geometry(wid)})")
+        try:
+            wait_for(lambda: self.near(wid, point), timeout, f"the fish within {REACH} px of {point}")
+        except Timeout as e:
+            raise Timeout(f"{e}; it is at {self.session.geometry(wid)[:2]}") from None
 
     def told(self):
         """The notices the program has shown, as desktop:reason."""
