@@ -90,6 +90,10 @@ install(FILES "${KW_PKG_DIR}/${KW_APP_ID}.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${KW_PKG_DIR}/${KW_APP_ID}.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+# What tells the program where the pointer is on Wayland desktops: the KWin
+# script it loads, and its GNOME Shell extensions, in the Shell's system
+# folder (one for GNOME 43-44, one for 45 and later).
+install(DIRECTORY "${KW_PKG_DIR}/share/" DESTINATION "${CMAKE_INSTALL_DATADIR}")
 foreach(size 16 32 48 64 128 256)
     install(FILES "${KW_RES_DIR}/icons/kettlewing-${size}.png"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
@@ -118,5 +122,7 @@ above the others and flies after the mouse cursor. Click it to put it to sleep
 or wake it, drag a sleeping fish by its sleep mark, double-click it to quit.
 A notification-area icon and a settings window (speed and four switches) come
 with it. The interface is in Japanese, and in English for other languages.
-Runs on X11 (on XWayland in a Wayland session).")
+Runs on X11, and on XWayland in a Wayland session: on KDE Plasma and GNOME
+it follows the pointer over every window, through a KWin script and a GNOME
+Shell extension that come with it.")
 include(CPack)

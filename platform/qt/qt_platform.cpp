@@ -10,6 +10,7 @@
 #include "platform/qt/qt_files.h"
 #include "platform/qt/qt_fish_window.h"
 #include "platform/qt/qt_languages.h"
+#include "platform/qt/qt_pointer_source.h"
 #include "platform/qt/qt_settings_path.h"
 #include "platform/qt/qt_settings_window.h"
 #include "platform/qt/qt_signals.h"
@@ -26,6 +27,7 @@ QtPlatform::QtPlatform() : clock_([this] { events_->onTick(); }) {
 
 // The widgets go before the menu they use, and all before QApplication.
 QtPlatform::~QtPlatform() {
+    pointer_.reset();
     tray_.reset();
     settings_.reset();
     fish_.reset();
@@ -46,9 +48,12 @@ std::string QtPlatform::settingsPath() { return findSettingsPath(); }
 
 // ---- inputs -----------------------------------------------------------------
 
-// As the tick found it, or on the fish window's own connection: Qt's would
-// wake its event-reader thread for the reply.
+// As the compositor last reported it, as the tick found it, or on the fish
+// window's own connection: Qt's would wake its event-reader thread for the
+// reply.
 Point QtPlatform::cursorPos() {
+    if (pointer_)
+        if (auto pointer = pointer_->position()) return *pointer;
     if (auto pointer = clock_.pointerAtTick()) return *pointer;
     if (fish_) return fish_->cursorPos();
     const QPoint p = QCursor::pos();
@@ -89,7 +94,16 @@ bool QtPlatform::fishCreate(const std::string& caption, const std::vector<Image>
     fish_->sendMovesWith([this](std::uint32_t window, int left, int top) {
         return clock_.moveWithTick(window, left, top);
     });
+    pointer_ = openPointerSource([this] { pointerReported(); });
     return true;
+}
+
+// Over a Wayland window the X server sees no motion: the compositor's report
+// wakes a resting fish.
+void QtPlatform::pointerReported() {
+    if (!watchingSource_) return;
+    watchingSource_ = false;
+    events_->onPointerMoved();
 }
 
 // The menu is made when it is first needed: the tray icon's at start-up,
@@ -134,7 +148,10 @@ void QtPlatform::popupMenu(Point screen) {
 void QtPlatform::timerStart(unsigned periodMs) { clock_.start(periodMs); }
 void QtPlatform::timerStop() { clock_.stop(); }
 
-void QtPlatform::watchPointerOnce() { fish_->watchPointerOnce(); }
+void QtPlatform::watchPointerOnce() {
+    watchingSource_ = pointer_ != nullptr;
+    fish_->watchPointerOnce();
+}
 
 // ---- boxes ----------------------------------------------------------------------
 

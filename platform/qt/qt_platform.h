@@ -14,6 +14,7 @@ class QMenu;
 namespace kw::qt {
 
 class FishWindow;
+class PointerSource;
 class SettingsWindow;
 class Tray;
 class EndSignals;
@@ -69,6 +70,7 @@ public:
 
 private:
     void buildMenu();
+    void pointerReported();
 
     Events* events_ = nullptr;
     // On Linux the taskbar entry is the fish window's own, labelled with its
@@ -80,6 +82,8 @@ private:
     MenuDesc menuDesc_{};
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<FishWindow> fish_;
+    std::unique_ptr<PointerSource> pointer_;  // null: the X server's pointer
+    bool watchingSource_ = false;
     std::unique_ptr<SettingsWindow> settings_;
     std::unique_ptr<Tray> tray_;
 };

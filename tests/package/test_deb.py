@@ -9,6 +9,7 @@ Usage: python3 tests/package/test_deb.py build/packages/kettlewing_<v>_<arch>.de
 """
 import configparser
 import gzip
+import json
 import os
 import re
 import shutil
@@ -32,6 +33,11 @@ DESKTOP_FILE = f"/usr/share/applications/{APP_ID}.desktop"
 METAINFO = f"/usr/share/metainfo/{APP_ID}.metainfo.xml"
 DOC = f"/usr/share/doc/{PACKAGE}"
 MANUAL = f"/usr/share/man/man6/{PACKAGE}.6.gz"
+# Where the pointer comes from on Wayland desktops.
+KWIN_SCRIPT = "/usr/share/kettlewing/kwin/pointer.js"
+EXTENSIONS = "/usr/share/gnome-shell/extensions"
+EXTENSION_VERSIONS = {"kettlewing-pointer-legacy@kettlewing.org": ["43", "44"],
+                      "kettlewing-pointer@kettlewing.org": ["45", "46", "47"]}
 # A Debian user's PATH (/etc/profile, and systemd's for a desktop session).
 USER_PATH = "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
@@ -140,7 +146,15 @@ class DebTest(unittest.TestCase):
         files = {p for p in self.listed if not os.path.isdir(p)}
         icons = {f"/usr/share/icons/hicolor/{n}x{n}/apps/kettlewing.png" for n in ICON_SIZES}
         docs = {f"{DOC}/copyright", f"{DOC}/changelog.gz", MANUAL}
-        self.assertEqual(files, {BINARY, DESKTOP_FILE, METAINFO} | icons | docs)
+        wayland = {KWIN_SCRIPT} | {f"{EXTENSIONS}/{uuid}/{name}" for uuid in EXTENSION_VERSIONS
+                                   for name in ("metadata.json", "extension.js")}
+        self.assertEqual(files, {BINARY, DESKTOP_FILE, METAINFO} | icons | docs | wayland)
+        # The Shell finds an extension by its folder's name and loads it only
+        # on the versions it names.
+        for uuid, versions in EXTENSION_VERSIONS.items():
+            with self.subTest(extension=uuid), open(f"{EXTENSIONS}/{uuid}/metadata.json") as f:
+                metadata = json.load(f)
+                self.assertEqual((metadata["uuid"], metadata["shell-version"]), (uuid, versions))
         self.assertTrue(os.access(BINARY, os.X_OK))
         self.assertEqual(shutil.which("kettlewing", path=USER_PATH), BINARY)
         for n in ICON_SIZES:
@@ -205,7 +219,9 @@ class DebTest(unittest.TestCase):
         os.mkdir(runtime, 0o700)
         with Desktop(tray=True) as d:
             d.move_pointer(40, 40)  # near the fish at the top left: it holds still
-            env = d.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime, PATH=USER_PATH)
+            # In Japanese, as the window names below are.
+            env = d.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime, PATH=USER_PATH,
+                        LANGUAGE="ja")
             # As the desktop entry starts it, from a user's PATH.
             p = d.spawn(self.desktop_exec(), env=env)
             try:
