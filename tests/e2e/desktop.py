@@ -108,6 +108,31 @@ class Desktop:
         self.openbox = self.spawn(["openbox", "--sm-disable"])
         wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
                  10, "openbox to manage the screen")
+        # Openbox claims the screen (and sets that property) before it has
+        # finished starting, and a window mapped in that spell is never
+        # managed: the map request is dropped and the window stays unmapped.
+        # The desktop is ready once a window of ours is managed.
+        self.wait_wm_manages()
+
+    def wait_wm_manages(self, timeout=60):
+        x = _xlib()
+        dpy = x.XOpenDisplay(self.display.encode())
+        if not dpy:
+            raise RuntimeError(f"cannot open {self.display}")
+        try:
+            probe = x.XCreateSimpleWindow(dpy, x.XDefaultRootWindow(dpy), 0, 0, 10, 10, 0, 0, 0)
+
+            def managed():
+                # A request the window manager dropped is asked again: an
+                # unmapped window's map request reaches it anew.
+                x.XMapWindow(dpy, probe)
+                x.XSync(dpy, 0)
+                return "WM_STATE(WM_STATE)" in self.xprop(probe, "WM_STATE")
+            wait_for(managed, timeout, "the window manager to manage a window", interval=0.2)
+            x.XDestroyWindow(dpy, probe)
+            x.XSync(dpy, 0)
+        finally:
+            x.XCloseDisplay(dpy)
 
     def start_tray(self):
         cfg = os.path.join(self.tmp, "tint2rc")
@@ -370,6 +395,11 @@ def _xlib():
         x.XDefaultRootWindow.restype = ctypes.c_ulong
         x.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
         x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+            [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+        x.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         x.XPending.argtypes = [ctypes.c_void_p]
         x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
         _XLIB = x
