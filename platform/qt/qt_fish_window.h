@@ -40,6 +40,8 @@ public:
     using MoveSender = std::function<bool(std::uint32_t window, int left, int top)>;
     void sendMovesWith(MoveSender sender);
     void showFrame(int frame);
+    // The same frames at another scale: the window takes their size.
+    bool replaceFrames(const std::vector<Image>& frames);
     void moveTo(int left, int top);
     void foreground();
     void startDrag();

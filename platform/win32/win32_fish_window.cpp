@@ -49,17 +49,40 @@ FishWindow::FishWindow(HINSTANCE instance, Events& events, Tray& tray, const App
 
     HDC screen = GetDC(nullptr);
     frameDc_ = CreateCompatibleDC(screen);
-    for (const Image& img : frames) frames_.push_back(frameBitmap(screen, img));
     ReleaseDC(nullptr, screen);
-    if (!frames_.empty()) frameDcDefault_ = SelectObject(frameDc_, frames_.front());
+    makeBitmaps(frames);
 }
 
 FishWindow::~FishWindow() {
     DestroyWindow(hwnd_);
     if (menu_) DestroyMenu(menu_);
-    SelectObject(frameDc_, frameDcDefault_);
+    freeBitmaps();
     DeleteDC(frameDc_);
+}
+
+void FishWindow::makeBitmaps(const std::vector<Image>& frames) {
+    HDC screen = GetDC(nullptr);
+    for (const Image& img : frames) frames_.push_back(frameBitmap(screen, img));
+    ReleaseDC(nullptr, screen);
+    if (!frames_.empty()) frameDcDefault_ = SelectObject(frameDc_, frames_.front());
+}
+
+void FishWindow::freeBitmaps() {
+    if (frameDcDefault_) SelectObject(frameDc_, frameDcDefault_);
+    frameDcDefault_ = nullptr;
     for (HBITMAP b : frames_) DeleteObject(b);
+    frames_.clear();
+}
+
+void FishWindow::replaceFrames(const std::vector<Image>& frames) {
+    if (frames.empty()) return;
+    freeBitmaps();
+    makeBitmaps(frames);
+    width_ = frames.front().width;
+    height_ = frames.front().height;
+    moving_ = true;
+    SetWindowPos(hwnd_, nullptr, 0, 0, width_, height_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    moving_ = false;
 }
 
 void FishWindow::show() {

@@ -1,0 +1,18 @@
+// The DPI of a monitor and of a window, for a program that is aware of each
+// monitor's own DPI: its windows are laid out in the monitor's pixels.
+#pragma once
+
+#include <windows.h>
+
+namespace kw::win32 {
+
+constexpr int kBaseDpi = 96;
+
+// The DPI of the monitor at `p`, or of the nearest one.
+int dpiAt(POINT p);
+// The DPI of the monitor that holds most of `hwnd`.
+int dpiOf(HWND hwnd);
+// A length laid out for 96 DPI, at `dpi`.
+inline int scaledForDpi(int length, int dpi) { return MulDiv(length, dpi, kBaseDpi); }
+
+}  // namespace kw::win32
