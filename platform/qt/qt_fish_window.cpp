@@ -382,6 +382,12 @@ Point FishWindow::cursorPos() {
     return {rootX, rootY};
 }
 
+Point FishWindow::position() {
+    int x = 0, y = 0;
+    x_->rootPosition(x, y);
+    return {x, y};
+}
+
 // Raw motion reports every move of a pointing device, wherever the pointer
 // is, to a client that selects it on the root window. It is selected only
 // while the program waits for a move, so that a resting fish gets no events

@@ -46,6 +46,8 @@ public:
     void foreground();
     void startDrag();
     Point cursorPos();
+    // Where the window's top-left corner is now, as the server has it.
+    Point position();
     // Events::onPointerMoved once, at the next move of a pointing device.
     void watchPointerOnce();
 

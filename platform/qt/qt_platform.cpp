@@ -143,7 +143,10 @@ void QtPlatform::watchPointerOnce() { fish_->watchPointerOnce(); }
 
 // ---- boxes ----------------------------------------------------------------------
 
-bool QtPlatform::ask(const QuestionDesc& question) { return askQuestion(question); }
+// Centred on the fish's monitor.
+bool QtPlatform::ask(const QuestionDesc& question) {
+    return askQuestion(question, fish_ ? screenAtServerPoint(fish_->position()) : nullptr);
+}
 
 void QtPlatform::showError(const std::string& text, const std::string& caption) {
     showErrorBox(text, caption);
