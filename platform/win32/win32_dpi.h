@@ -4,6 +4,11 @@
 
 #include <windows.h>
 
+// Sent to a top-level window that has moved onto a monitor of another DPI.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 namespace kw::win32 {
 
 constexpr int kBaseDpi = 96;
@@ -12,6 +17,10 @@ constexpr int kBaseDpi = 96;
 int dpiAt(POINT p);
 // The DPI of the monitor that holds most of `hwnd`.
 int dpiOf(HWND hwnd);
+// AdjustWindowRectEx for a window at `dpi`: its frame's size there.
+void adjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi);
+// The work area of the monitor at `p`, or of the nearest one.
+RECT workAreaAt(POINT p);
 // A length laid out for 96 DPI, at `dpi`.
 inline int scaledForDpi(int length, int dpi) { return MulDiv(length, dpi, kBaseDpi); }
 

@@ -124,12 +124,13 @@ class Desktop:
         subprocess.run(["xrdb", "-nocpp", "-merge"], input=text.encode(), env=self.env(),
                        check=True, timeout=20)
 
-    def split_into_monitors(self, *rects):
+    def split_into_monitors(self, *rects, primary=0):
         """Splits the one screen into RandR monitors, each (x, y, w, h); the
-        first takes the screen's output."""
+        primary one takes the screen's output."""
         for i, (x, y, w, h) in enumerate(rects):
-            self.run("xrandr", "--setmonitor", f"kw-{i}", f"{w}/{w // 4}x{h}/{h // 4}+{x}+{y}",
-                     "screen" if i == 0 else "none")
+            name = f"*kw-{i}" if i == primary else f"kw-{i}"
+            self.run("xrandr", "--setmonitor", name, f"{w}/{w // 4}x{h}/{h // 4}+{x}+{y}",
+                     "screen" if i == primary else "none")
         wait_for(lambda: self.run("xrandr", "--listmonitors").startswith(f"Monitors: {len(rects)}"),
                  10, "the monitors")
 
