@@ -1,5 +1,7 @@
 #include "win32_dpi.h"
 
+#include "ui/screen_scale.h"
+
 namespace kw::win32 {
 
 namespace {
@@ -35,6 +37,30 @@ int dpiOfMonitor(HMONITOR monitor) {
 }  // namespace
 
 int dpiAt(POINT p) { return dpiOfMonitor(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST)); }
+
+namespace {
+
+struct KnownMonitor {
+    RECT rect{};
+    int scale = 0;  // 0: none known
+};
+KnownMonitor known;
+
+}  // namespace
+
+int scaleAt(POINT p) {
+    if (known.scale != 0 && PtInRect(&known.rect, p)) return known.scale;
+    const HMONITOR monitor = MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    const int scale = scaleForDpi(dpiOfMonitor(monitor));
+    // Off every monitor the nearest one answers, and is asked again next time.
+    if (monitor && GetMonitorInfoW(monitor, &info) && PtInRect(&info.rcMonitor, p))
+        known = {info.rcMonitor, scale};
+    return scale;
+}
+
+void forgetMonitorScales() { known = {}; }
 
 int dpiOf(HWND hwnd) {
     static const auto getDpiForWindow = lookUp<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");

@@ -15,6 +15,12 @@ constexpr int kBaseDpi = 96;
 
 // The DPI of the monitor at `p`, or of the nearest one.
 int dpiAt(POINT p);
+// Its whole-number scale (ui/screen_scale.h), remembered with the monitor's
+// rectangle: while the fish's corner stays on one monitor, each tick asks
+// the system nothing.
+int scaleAt(POINT p);
+// Monitors were added, removed, moved or given another DPI.
+void forgetMonitorScales();
 // The DPI of the monitor that holds most of `hwnd`.
 int dpiOf(HWND hwnd);
 // AdjustWindowRectEx for a window at `dpi`: its frame's size there.

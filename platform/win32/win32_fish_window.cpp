@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "win32_dpi.h"
 #include "win32_pointer.h"
 #include "win32_text.h"
 
@@ -157,6 +158,9 @@ LRESULT FishWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MBUTTONUP: OnMouseUp(MouseButton::Middle, lp); return 0;
     case WM_CONTEXTMENU: OnContextMenu(lp); return 0;
     case WM_WINDOWPOSCHANGED: OnPosChanged(reinterpret_cast<const WINDOWPOS*>(lp)); break;
+    // The core sizes the fish for the monitor under its corner; the system's
+    // suggestion is not taken.
+    case WM_DPICHANGED: forgetMonitorScales(); return 0;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION: OnEndSession(wp); return 0;
     case WM_CLOSE: OnClose(); return 0;

@@ -4,7 +4,6 @@
 
 #include <ctime>
 
-#include "ui/screen_scale.h"
 #include "win32_dpi.h"
 #include "win32_files.h"
 #include "win32_fish_window.h"
@@ -52,7 +51,7 @@ std::string Win32Platform::settingsPath() { return findSettingsPath(); }
 
 Point Win32Platform::cursorPos() { return pointerPosition(); }
 
-int Win32Platform::screenScaleAt(Point p) { return scaleForDpi(dpiAt({p.x, p.y})); }
+int Win32Platform::screenScaleAt(Point p) { return scaleAt({p.x, p.y}); }
 
 std::vector<std::string> Win32Platform::preferredLanguages() { return userLanguages(); }
 
