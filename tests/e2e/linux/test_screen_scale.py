@@ -146,9 +146,14 @@ class TwoMonitorsTest(FishTest):
         self.desktop.key("alt+n")
         self.gone(QUESTION)
 
-        # And back onto the left one.
+        # Its monitor goes away under it: it flies on to the pointer, back
+        # onto the left one.
+        self.desktop.run("xrandr", "--delmonitor", "kw-1")
+        wait_for(lambda: self.desktop.run("xrandr", "--listmonitors").startswith("Monitors: 1"), 10,
+                 "the right monitor to go")
         self.desktop.move_pointer(100, 100)
         wait_for(lambda: self.position(wid)[0] < 1200, 60, "the fish on the left monitor")
+        self.assertIsNone(p.poll())
 
 
 if __name__ == "__main__":
