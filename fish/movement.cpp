@@ -27,8 +27,8 @@ int swing(int left) {
 
 namespace {
 
-// The unit of k pixels that holds `v`, also left of 0: a step of k units
-// always moves to the next unit, wherever in its unit the corner is.
+// The unit of k pixels that holds `v`, also left of 0: a step of 3k pixels
+// moves the corner three units on, wherever in its unit it is.
 int unitOf(int v, int k) { return v >= 0 ? v / k : -((-v + k - 1) / k); }
 
 }  // namespace
