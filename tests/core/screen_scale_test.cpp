@@ -173,7 +173,7 @@ TEST(ScreenScale, TheMarkAndTheBodyTakeTheMouseOverTheirEnlargedRectangles) {
     EXPECT_EQ(drags(), 1);
     f.fish().mouseDown(MouseButton::Left, {33, 52}, false);  // below it: the body
     EXPECT_EQ(drags(), 1);
-    // a click on the far part of the doubled body wakes the fish
+    // a click near the far corner of the doubled body wakes the fish
     f.fish().mouseDown(MouseButton::Left, {150, 110}, false);
     f.fish().mouseUp(MouseButton::Left, {150, 110});
     EXPECT_FALSE(f.fish().asleep());
