@@ -19,7 +19,9 @@ bool FishWindow::create() {
     };
     // Every frame is one picture of the window's size, drawn in one piece, so
     // a pose change never flickers.
-    if (!platform_.fishCreate(std::string(kAppName), buildFrames(pictures_), translated(kFishMenu)))
+    scale_ = platform_.screenScaleAt({0, 0});
+    if (!platform_.fishCreate(std::string(kAppName), buildFrames(pictures_, scale_),
+                              translated(kFishMenu)))
         return false;
     left_ = 0;
     top_ = 0;
@@ -54,6 +56,17 @@ void FishWindow::show(Pose pose, bool sleepMarkShown) {
     if (frame == shownFrame_) return;
     shownFrame_ = frame;
     platform_.fishShowFrame(frame);
+}
+
+// On a screen of another scale the fish takes that scale: the same frames
+// enlarged anew, the same pose shown.
+void FishWindow::followScreenScale() {
+    const int k = platform_.screenScaleAt({left_, top_});
+    if (k == scale_) return;
+    scale_ = k;
+    platform_.fishSetFrames(buildFrames(pictures_, k));
+    shownFrame_ = -1;
+    show(pose_, sleepMarkShown_);
 }
 
 void FishWindow::moveTo(int left, int top) {

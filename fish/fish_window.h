@@ -61,7 +61,8 @@ public:
     // ---- movement state ----------------------------------------------------
     bool facingRight = false;
     bool driftingDown = false;
-    int lastSwing = 0;  // the swing applied at the previous moving tick
+    int lastSwing = 0;  // the swing applied at the previous moving tick, in
+                        // units of the screen scale
     Timer timer;        // enabled while awake; its period is the phase;
                         // paused while the fish waits for the pointer
 
@@ -72,6 +73,9 @@ public:
     int left() const { return left_; }
     int top() const { return top_; }
     Pose pose() const { return pose_; }
+    // The scale of the screen the window's corner was on at the last tick:
+    // the pictures are enlarged by it, and every length of the movement.
+    int scale() const { return scale_; }
     bool sleepMarkShown() const { return sleepMarkShown_; }
     bool asleep() const { return !timer.enabled(); }
     bool closed() const { return closed_; }
@@ -83,6 +87,7 @@ private:
     void setPose(Pose pose);
     void show(Pose pose, bool sleepMarkShown);
     void moveTo(int left, int top);
+    void followScreenScale();
     Target hitTest(Point local) const;
     Rect rectOf(Target target) const;
 
@@ -93,6 +98,7 @@ private:
     int left_ = 0;
     int top_ = 0;
     Pose pose_ = Pose::FacingLeft;
+    int scale_ = 1;
     bool sleepMarkShown_ = false;
     int shownFrame_ = -1;
     bool closed_ = false;

@@ -7,8 +7,8 @@ namespace kw {
 
 Rect FishWindow::rectOf(Target target) const {
     switch (target) {
-    case Target::SleepMark: return sleepMarkRect(pictures_);
-    case Target::Body: return kBodyRect;
+    case Target::SleepMark: return sleepMarkRect(pictures_).scaled(scale_);
+    case Target::Body: return kBodyRect.scaled(scale_);
     case Target::None: break;
     }
     return {};

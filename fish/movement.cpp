@@ -1,6 +1,10 @@
 // One movement tick: hold near the cursor, end a punch or blink, maybe start
 // one, or move along the arc. The state lives in facingRight, driftingDown,
 // lastSwing and the timer's own period.
+//
+// On a screen of scale k every length is k times as long (the step, the
+// swing, the drift, the hold box): the flight is the one at scale 1, in units
+// of k pixels.
 #include <cmath>
 
 #include "fish/fish_window.h"
@@ -21,6 +25,14 @@ int swing(int left) {
     return static_cast<int>(std::fabs(std::trunc(s)));
 }
 
+namespace {
+
+// The unit of k pixels that holds `v`, also left of 0: a step of 3k pixels
+// moves the corner three units on, wherever in its unit it is.
+int unitOf(int v, int k) { return v >= 0 ? v / k : -((-v + k - 1) / k); }
+
+}  // namespace
+
 // Ticking again restarts the countdown: the fish moves within one period of
 // the pointer leaving the hold box, with everything as held ticks left it.
 void FishWindow::pointerMoved() { timer.resume(); }
@@ -36,6 +48,8 @@ Phase FishWindow::phase() const {
 }
 
 void FishWindow::tick() {
+    followScreenScale();
+    const int k = scale_;
     const Point cursor = platform_.cursorPos();
     int left = left_;
     int top = top_;
@@ -43,8 +57,9 @@ void FishWindow::tick() {
     // Hold while the cursor is near the window's top-left corner. Such a tick
     // changes nothing, nor would the next ones while the pointer stays where
     // it is: wait for it to move instead of ticking.
-    if (cursor.x - kHoldDistance < left && left < cursor.x + kHoldDistance &&
-        cursor.y - kHoldDistance < top && top < cursor.y + kHoldDistance) {
+    const int hold = kHoldDistance * k;
+    if (cursor.x - hold < left && left < cursor.x + hold && cursor.y - hold < top &&
+        top < cursor.y + hold) {
         timer.pause();
         platform_.watchPointerOnce();
         return;
@@ -66,20 +81,20 @@ void FishWindow::tick() {
 
     // Move. At an arc end (no swing) re-aim at the cursor and, unless the fish
     // never stops, stop after this tick's step.
-    const int s = swing(left);
+    const int s = swing(unitOf(left, k));
     timer.setInterval(s == 0 && settings_.notStop == 0 ? kStoppedPeriod : settings_.interval);
     if (s == 0) {
         facingRight = cursor.x > left;
         driftingDown = cursor.y > top;
     }
-    top = top + (s - lastSwing) + (driftingDown ? 1 : -1);
+    top = top + k * ((s - lastSwing) + (driftingDown ? 1 : -1));
     lastSwing = s;
     if (facingRight) {
         setPose(Pose::FacingRight);
-        left += kStep;
+        left += kStep * k;
     } else {
         setPose(Pose::FacingLeft);
-        left -= kStep;
+        left -= kStep * k;
     }
     moveTo(left, top);
 }

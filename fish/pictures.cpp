@@ -33,15 +33,15 @@ Rect sleepMarkRect(const Pictures& pictures) {
             std::min(pictures.sleepMark.height, kSleepMarkMaxHeight)};
 }
 
-std::vector<Image> buildFrames(const Pictures& pictures) {
+std::vector<Image> buildFrames(const Pictures& pictures, int scale) {
     const Rect mark = sleepMarkRect(pictures);
     std::vector<Image> frames;
     for (const Image& pose : pictures.poses) {
         Image frame(kFishWidth, kFishHeight);
         drawTransparent(frame, pose, 0, 0, kFishWidth, kFishHeight);
-        frames.push_back(frame);
+        frames.push_back(enlarged(frame, scale));
         drawTransparent(frame, pictures.sleepMark, mark.x, mark.y, mark.w, mark.h);
-        frames.push_back(frame);
+        frames.push_back(enlarged(frame, scale));
     }
     return frames;
 }

@@ -2,7 +2,9 @@
 //
 // A frame is what the window looks like: the pose drawn at the window's
 // top-left corner at its natural size, and, while the fish sleeps, the sleep
-// mark drawn over it at (16, 16), cut to 30×10. Every frame is prepared once.
+// mark drawn over it at (16, 16), cut to 30×10. Every frame is prepared once
+// for each screen scale the fish meets: at scale k it is that frame enlarged
+// k times pixel for pixel.
 #pragma once
 
 #include <array>
@@ -41,6 +43,6 @@ Rect sleepMarkRect(const Pictures& pictures);
 inline int frameIndex(Pose pose, bool sleepMarkShown) {
     return static_cast<int>(pose) * 2 + (sleepMarkShown ? 1 : 0);
 }
-std::vector<Image> buildFrames(const Pictures& pictures);
+std::vector<Image> buildFrames(const Pictures& pictures, int scale = 1);
 
 }  // namespace kw

@@ -3,8 +3,9 @@
 
     python3 packaging/record_demo.py [path/to/kettlewing] [--out docs]
 
-writes docs/fish.gif (the fish flying after the pointer) and docs/settings.png
-(the settings window, opened from the fish's menu). Needs Xvfb, openbox,
+writes docs/fish.gif (the fish flying after the pointer), docs/fish-2x.png (the
+fish on a desktop of scale 2), docs/settings.png (the settings window, opened
+from the fish's menu) and docs/tray.png; `--only fish-2x.png` makes one of them. Needs Xvfb, openbox,
 xdotool, xsetroot (x11-xserver-utils) and ImageMagick: `scripts/deps package`.
 
 Frames are read straight from the X server every ~80 ms (ImageMagick's
@@ -111,11 +112,11 @@ def pointer_at(t):
     return PATH[-1][1:]
 
 
-def start(d, program, tmp):
+def start(d, program, tmp, pointer=(40, 40)):
     d.run("xsetroot", "-solid", BACKGROUND)
     runtime = os.path.join(tmp, "runtime")
     os.mkdir(runtime, 0o700)
-    d.move_pointer(40, 40)
+    d.move_pointer(*pointer)
     env = d.env(XDG_CONFIG_HOME=os.path.join(tmp, "config"), XDG_RUNTIME_DIR=runtime)
     p = d.spawn([program], env=env)
     fish = wait_for(lambda: d.windows(name=FISH, pid=p.pid), 15, "the fish window")[0]
@@ -151,6 +152,29 @@ def record_gif(d, program, out, tmp):
                  "-draw", f"polygon {pts}", ")"]
     argv += ["-layers", "Optimize", out]
     subprocess.run(argv, check=True)
+
+
+def record_fish_2x(d, program, out, tmp):
+    """The fish where the desktop's scale is 2 (Xft.dpi 192), held by the
+    pointer after a short flight."""
+    d.set_resources("Xft.dpi:\t192\n")
+    # Never stopping on its own, it is still only while it holds.
+    os.makedirs(os.path.join(tmp, "config", "kettlewing"))
+    with open(os.path.join(tmp, "config", "kettlewing", "kettlewing.ini"), "w") as f:
+        f.write("[Fish]\nNotStop=1\n")
+    p, fish = start(d, program, tmp, pointer=(300, 200))
+    wait_for(lambda: d.geometry(fish)[:2] != (0, 0), 10, "the fish to set off")
+    seen = [None, None]
+
+    def still():
+        seen[:] = [seen[1], d.geometry(fish)]
+        return seen[0] == seen[1] and seen[1]
+    x, y, w, h = wait_for(still, 30, "the fish to hold by the pointer", 0.3)
+    margin = 24  # the pointer stays: X screen grabs leave it out
+    d.run("import", "-window", "root", "-crop", f"{w + 2 * margin}x{h + 2 * margin}"
+          f"+{max(0, x - margin)}+{max(0, y - margin)}", "+repage", out)
+    p.terminate()
+    p.wait(timeout=10)
 
 
 def record_settings(d, program, out, tmp):
@@ -196,11 +220,14 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("program", nargs="?", default=os.path.join(ROOT, "build", "linux", "kettlewing"))
     ap.add_argument("--out", default=os.path.join(ROOT, "docs"))
+    ap.add_argument("--only", help="one picture's file name")
     args = ap.parse_args()
     program = os.path.abspath(args.program)
     os.makedirs(args.out, exist_ok=True)
-    for name, record in (("fish.gif", record_gif), ("settings.png", record_settings),
-                         ("tray.png", record_tray)):
+    for name, record in (("fish.gif", record_gif), ("fish-2x.png", record_fish_2x),
+                         ("settings.png", record_settings), ("tray.png", record_tray)):
+        if args.only and name != args.only:
+            continue
         tmp = tempfile.mkdtemp(prefix="kw-demo-")
         try:
             with Desktop() as d:

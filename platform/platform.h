@@ -34,6 +34,9 @@ class Platform : public FileStore {
 public:
     // ---- inputs: cursor and clock ------------------------------------------
     virtual Point cursorPos() = 0;          // screen pixels
+    // The whole-number scale of the monitor at `p` (screen pixels), see
+    // ui/screen_scale.h; a point on no monitor takes the nearest one's.
+    virtual int screenScaleAt(Point p) = 0;
     virtual std::uint32_t clockSeed() = 0;  // seeds the random generator once
     // The user's languages as locale names ("ja_JP.UTF-8", "en-US"), most
     // preferred first.
@@ -64,6 +67,9 @@ public:
                             const MenuDesc& menu) = 0;
     virtual void fishShow() = 0;                  // makes it visible (loop start)
     virtual void fishShowFrame(int frame) = 0;    // repaint and reshape to frame
+    // Replaces every frame (the same ones at another scale) and resizes the
+    // window to their size; the corner stays. The next fishShowFrame shows one.
+    virtual void fishSetFrames(const std::vector<Image>& frames) = 0;
     virtual void fishMove(int left, int top) = 0; // top-left corner, never clamped
     virtual void fishClose() = 0;                 // ends the event loop
     virtual void fishForeground() = 0;

@@ -18,6 +18,7 @@ struct Rect {
     constexpr bool contains(int px, int py) const {
         return px >= x && py >= y && px < x + w && py < y + h;
     }
+    constexpr Rect scaled(int k) const { return {x * k, y * k, w * k, h * k}; }
 };
 
 enum class ControlId {

@@ -64,6 +64,14 @@ void drawTransparent(Image& dst, const Image& src, int x, int y, int clipW, int 
     }
 }
 
+Image enlarged(const Image& img, int k) {
+    if (k <= 1) return img;
+    Image out(img.width * k, img.height * k);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) out.at(x, y) = img.at(x / k, y / k);
+    return out;
+}
+
 std::vector<Rect> opaqueRects(const Image& img) {
     std::vector<Rect> done;
     std::vector<Rect> open;  // runs of the previous row, still growing downward

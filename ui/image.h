@@ -36,6 +36,10 @@ std::optional<Image> decodeBmp(std::string_view bytes);
 // navy: a transparent picture control drawn over another.
 void drawTransparent(Image& dst, const Image& src, int x, int y, int clipW, int clipH);
 
+// `img` enlarged `k` times pixel for pixel: every pixel becomes a k×k block
+// of the same colour, so no edge blends into the see-through navy.
+Image enlarged(const Image& img, int k);
+
 // The opaque pixels of `img` as rectangles: one per run of opaque pixels in a
 // row, vertically merged where consecutive rows have the same runs.
 std::vector<Rect> opaqueRects(const Image& img);

@@ -2,14 +2,38 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/qt/qt_text.h"
 
 namespace kw::qt {
 
-// Without a parent, QDialog centres the box on the screen.
-bool askQuestion(const QuestionDesc& question) {
-    QMessageBox box(QMessageBox::Question, text(question.caption), text(question.text));
+namespace {
+
+// A box centred on a screen of our choosing. QMessageBox takes its size as
+// it is shown; the base class's showEvent sizes it, then it goes where we say.
+class CentredBox final : public QMessageBox {
+public:
+    CentredBox(Icon icon, const QString& caption, const QString& text, QScreen* screen)
+        : QMessageBox(icon, caption, text), screen_(screen) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (screen_ == nullptr) return;
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen_->availableGeometry().center());
+        move(frame.topLeft());
+    }
+
+private:
+    QScreen* screen_;
+};
+
+}  // namespace
+
+bool askQuestion(const QuestionDesc& question, QScreen* screen) {
+    CentredBox box(QMessageBox::Question, text(question.caption), text(question.text), screen);
     QPushButton* yes = box.addButton(text(question.yes), QMessageBox::YesRole);
     QPushButton* no = box.addButton(text(question.no), QMessageBox::NoRole);
     box.setDefaultButton(yes);
@@ -18,6 +42,7 @@ bool askQuestion(const QuestionDesc& question) {
     return box.clickedButton() == yes;
 }
 
+// Without a parent, QDialog centres the box on the screen.
 void showErrorBox(const std::string& message, const std::string& caption) {
     QMessageBox box(QMessageBox::Critical, text(caption), text(message), QMessageBox::Ok);
     box.exec();

@@ -119,6 +119,8 @@ struct FishWindow::X {
     bool uploadFrames(const std::vector<Image>& frames);
     bool upload(const Image& frame, GC gc);
     void setProperties(const std::string& caption);
+    void setSizeHints();
+    void freeFrames();
     void findXInput();
     void watchConnection();
 
@@ -159,7 +161,7 @@ FishWindow::~FishWindow() = default;
 FishWindow::X::~X() {
     if (display == nullptr) return;
     notifier.reset();  // before its descriptor goes
-    for (Pixmap p : pixmaps) XFreePixmap(display, p);
+    freeFrames();
     if (window != 0) XDestroyWindow(display, window);
     XCloseDisplay(display);
 }
@@ -204,6 +206,26 @@ bool FishWindow::X::uploadFrames(const std::vector<Image>& frames) {
     return true;
 }
 
+void FishWindow::X::freeFrames() {
+    for (Pixmap p : pixmaps) XFreePixmap(display, p);
+    pixmaps.clear();
+    shapes.clear();
+}
+
+// The window keeps its old background pixmap until the next frame is shown;
+// freeing a pixmap that is still a window's background is allowed.
+bool FishWindow::replaceFrames(const std::vector<Image>& frames) {
+    X& x = *x_;
+    if (frames.empty()) return false;
+    x.freeFrames();
+    x.width = frames.front().width;
+    x.height = frames.front().height;
+    x.setSizeHints();
+    XResizeWindow(x.display, x.window, static_cast<unsigned>(x.width),
+                  static_cast<unsigned>(x.height));
+    return x.uploadFrames(frames);
+}
+
 // One frame: its pixels into a server-side pixmap, its opaque pixels as the
 // rectangles of its shape.
 bool FishWindow::X::upload(const Image& frame, GC gc) {
@@ -235,6 +257,16 @@ bool FishWindow::X::upload(const Image& frame, GC gc) {
     return true;
 }
 
+// Placed exactly where the program says, never resized by the user: the
+// window manager places it at 0,0 on map, not by its own policy.
+void FishWindow::X::setSizeHints() {
+    XSizeHints sizeHints{};
+    sizeHints.flags = PPosition | USPosition | PMinSize | PMaxSize;
+    sizeHints.min_width = sizeHints.max_width = width;
+    sizeHints.min_height = sizeHints.max_height = height;
+    XSetWMNormalHints(display, window, &sizeHints);
+}
+
 void FishWindow::X::setProperties(const std::string& caption) {
     const Atom utf8 = atom(Utf8String);
     const auto* text = reinterpret_cast<const unsigned char*>(caption.c_str());
@@ -254,13 +286,7 @@ void FishWindow::X::setProperties(const std::string& caption) {
     wmHints.initial_state = NormalState;
     XSetWMHints(display, window, &wmHints);
 
-    // Placed exactly where the program says, never resized: the window
-    // manager places it at 0,0 on map, not by its own policy.
-    XSizeHints sizeHints{};
-    sizeHints.flags = PPosition | USPosition | PMinSize | PMaxSize;
-    sizeHints.min_width = sizeHints.max_width = width;
-    sizeHints.min_height = sizeHints.max_height = height;
-    XSetWMNormalHints(display, window, &sizeHints);
+    setSizeHints();
 
     Atom deleteWindow = atom(WmDeleteWindow);
     XSetWMProtocols(display, window, &deleteWindow, 1);
@@ -354,6 +380,12 @@ Point FishWindow::cursorPos() {
     XQueryPointer(x_->display, x_->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY,
                   &mask);
     return {rootX, rootY};
+}
+
+Point FishWindow::position() {
+    int x = 0, y = 0;
+    x_->rootPosition(x, y);
+    return {x, y};
 }
 
 // Raw motion reports every move of a pointing device, wherever the pointer

@@ -40,10 +40,14 @@ public:
     using MoveSender = std::function<bool(std::uint32_t window, int left, int top)>;
     void sendMovesWith(MoveSender sender);
     void showFrame(int frame);
+    // The same frames at another scale: the window takes their size.
+    bool replaceFrames(const std::vector<Image>& frames);
     void moveTo(int left, int top);
     void foreground();
     void startDrag();
     Point cursorPos();
+    // Where the window's top-left corner is now, as the server has it.
+    Point position();
     // Events::onPointerMoved once, at the next move of a pointing device.
     void watchPointerOnce();
 

@@ -11,6 +11,7 @@
 #include "platform/qt/qt_fish_window.h"
 #include "platform/qt/qt_languages.h"
 #include "platform/qt/qt_pointer_source.h"
+#include "platform/qt/qt_screen_scale.h"
 #include "platform/qt/qt_settings_path.h"
 #include "platform/qt/qt_settings_window.h"
 #include "platform/qt/qt_signals.h"
@@ -59,6 +60,9 @@ Point QtPlatform::cursorPos() {
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};
 }
+
+// One scale for every monitor: X11 knows no other.
+int QtPlatform::screenScaleAt(Point) { return desktopScale(); }
 
 std::vector<std::string> QtPlatform::preferredLanguages() { return userLanguages(); }
 
@@ -121,6 +125,7 @@ void QtPlatform::buildMenu() {
 void QtPlatform::fishShow() { fish_->show(taskbarButton_); }
 
 void QtPlatform::fishShowFrame(int frame) { fish_->showFrame(frame); }
+void QtPlatform::fishSetFrames(const std::vector<Image>& frames) { fish_->replaceFrames(frames); }
 void QtPlatform::fishMove(int left, int top) { fish_->moveTo(left, top); }
 
 // exit(), not quit(): quit() first asks every window to close, and the
@@ -137,7 +142,7 @@ void QtPlatform::popupMenu(Point screen) {
     // after the first is a press plus a double-click for Qt, and that
     // double-click would land on the fresh menu, outside its items, and
     // close it again.
-    QTimer::singleShot(0, menu_.get(), [menu = menu_.get(), at = QPoint(screen.x, screen.y)] {
+    QTimer::singleShot(0, menu_.get(), [menu = menu_.get(), at = toQtPoint(screen)] {
         // Under XEmbed Qt has already opened this menu for the tray's right press.
         if (!menu->isVisible()) menu->popup(at);
     });
@@ -155,7 +160,10 @@ void QtPlatform::watchPointerOnce() {
 
 // ---- boxes ----------------------------------------------------------------------
 
-bool QtPlatform::ask(const QuestionDesc& question) { return askQuestion(question); }
+// Centred on the fish's monitor.
+bool QtPlatform::ask(const QuestionDesc& question) {
+    return askQuestion(question, fish_ ? screenAtServerPoint(fish_->position()) : nullptr);
+}
 
 void QtPlatform::showError(const std::string& text, const std::string& caption) {
     showErrorBox(text, caption);

@@ -33,6 +33,7 @@ public:
 
     // ---- Platform ----------------------------------------------------------
     Point cursorPos() override;
+    int screenScaleAt(Point p) override;
     std::uint32_t clockSeed() override;
     std::vector<std::string> preferredLanguages() override;
     std::string settingsPath() override;
@@ -46,6 +47,7 @@ public:
                     const MenuDesc& menu) override;
     void fishShow() override;
     void fishShowFrame(int frame) override;
+    void fishSetFrames(const std::vector<Image>& frames) override;
     void fishMove(int left, int top) override;
     void fishClose() override;
     void fishForeground() override;

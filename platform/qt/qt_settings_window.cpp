@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -130,7 +131,10 @@ QWidget* SettingsWindow::Window::createControl(const ControlDesc& control, const
 void SettingsWindow::Window::showWindow() {
     if (!shownBefore_) {
         shownBefore_ = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Centred on the monitor the pointer is on.
+        QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+        if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+        if (screen != nullptr) {
             QRect frame = frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
             move(frame.topLeft());

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "win32_dpi.h"
 #include "win32_pointer.h"
 #include "win32_text.h"
 
@@ -49,17 +50,40 @@ FishWindow::FishWindow(HINSTANCE instance, Events& events, Tray& tray, const App
 
     HDC screen = GetDC(nullptr);
     frameDc_ = CreateCompatibleDC(screen);
-    for (const Image& img : frames) frames_.push_back(frameBitmap(screen, img));
     ReleaseDC(nullptr, screen);
-    if (!frames_.empty()) frameDcDefault_ = SelectObject(frameDc_, frames_.front());
+    makeBitmaps(frames);
 }
 
 FishWindow::~FishWindow() {
     DestroyWindow(hwnd_);
     if (menu_) DestroyMenu(menu_);
-    SelectObject(frameDc_, frameDcDefault_);
+    freeBitmaps();
     DeleteDC(frameDc_);
+}
+
+void FishWindow::makeBitmaps(const std::vector<Image>& frames) {
+    HDC screen = GetDC(nullptr);
+    for (const Image& img : frames) frames_.push_back(frameBitmap(screen, img));
+    ReleaseDC(nullptr, screen);
+    if (!frames_.empty()) frameDcDefault_ = SelectObject(frameDc_, frames_.front());
+}
+
+void FishWindow::freeBitmaps() {
+    if (frameDcDefault_) SelectObject(frameDc_, frameDcDefault_);
+    frameDcDefault_ = nullptr;
     for (HBITMAP b : frames_) DeleteObject(b);
+    frames_.clear();
+}
+
+void FishWindow::replaceFrames(const std::vector<Image>& frames) {
+    if (frames.empty()) return;
+    freeBitmaps();
+    makeBitmaps(frames);
+    width_ = frames.front().width;
+    height_ = frames.front().height;
+    moving_ = true;
+    SetWindowPos(hwnd_, nullptr, 0, 0, width_, height_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    moving_ = false;
 }
 
 void FishWindow::show() {
@@ -134,6 +158,9 @@ LRESULT FishWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MBUTTONUP: OnMouseUp(MouseButton::Middle, lp); return 0;
     case WM_CONTEXTMENU: OnContextMenu(lp); return 0;
     case WM_WINDOWPOSCHANGED: OnPosChanged(reinterpret_cast<const WINDOWPOS*>(lp)); break;
+    // The core sizes the fish for the monitor under its corner; the system's
+    // suggestion is not taken.
+    case WM_DPICHANGED: forgetMonitorScales(); return 0;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION: OnEndSession(wp); return 0;
     case WM_CLOSE: OnClose(); return 0;

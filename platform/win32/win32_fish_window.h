@@ -27,6 +27,8 @@ public:
     HWND handle() const { return hwnd_; }
     void show();
     void showFrame(int frame);
+    // The same frames at another scale: the window takes their size.
+    void replaceFrames(const std::vector<Image>& frames);
     void moveTo(int left, int top);
     void hide();
     void foreground();
@@ -36,6 +38,8 @@ public:
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    void makeBitmaps(const std::vector<Image>& frames);
+    void freeBitmaps();
     void OnPaint();
     void OnMouseDown(MouseButton button, LPARAM lp, bool isDouble);
     void OnMouseUp(MouseButton button, LPARAM lp);

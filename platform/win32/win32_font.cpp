@@ -24,20 +24,20 @@ bool hasFace(const std::wstring& face, BYTE charset) {
     return found;
 }
 
-HFONT createFont(const FontDesc& desc) {
+HFONT createFont(const FontDesc& desc, int dpi) {
     const BYTE charset = static_cast<BYTE>(desc.charset);
     std::wstring face = wide(desc.face);
     // Without the face (Wine, a system without Japanese fonts) the charset
     // alone picks a fixed-pitch font whose texts overflow their controls: take
     // the proportional substitute when it is there.
     if (!hasFace(face, charset) && hasFace(wide(desc.substitute), charset)) face = wide(desc.substitute);
-    return CreateFontW(-desc.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+    return CreateFontW(-MulDiv(desc.pixelHeight, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, face.c_str());
 }
 
 }  // namespace
 
-Font::Font(const FontDesc& desc) : font_(createFont(desc)) {}
+Font::Font(const FontDesc& desc, int dpi) : font_(createFont(desc, dpi)) {}
 
 Font::~Font() {
     if (font_) DeleteObject(font_);

@@ -11,7 +11,8 @@ namespace kw::win32 {
 
 class Font final {
 public:
-    explicit Font(const FontDesc& desc);
+    // The described size is for 96 DPI; the font is made for `dpi`.
+    explicit Font(const FontDesc& desc, int dpi = 96);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

@@ -1,5 +1,6 @@
 #include "win32_owner_window.h"
 
+#include "win32_dpi.h"
 #include "win32_text.h"
 
 namespace kw::win32 {
@@ -40,6 +41,10 @@ LRESULT CALLBACK OwnerWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CLOSE: self->OnClose(); return 0;
     case WM_QUERYENDSESSION: return TRUE;
+    // Sent to every top-level window when monitors or their scales change.
+    case WM_DISPLAYCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_DPICHANGED: forgetMonitorScales(); return DefWindowProcW(hwnd, msg, wp, lp);
     default: return DefWindowProcW(hwnd, msg, wp, lp);
     }
 }

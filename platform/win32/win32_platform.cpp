@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "win32_dpi.h"
 #include "win32_files.h"
 #include "win32_fish_window.h"
 #include "win32_languages.h"
@@ -50,6 +51,8 @@ std::string Win32Platform::settingsPath() { return findSettingsPath(); }
 
 Point Win32Platform::cursorPos() { return pointerPosition(); }
 
+int Win32Platform::screenScaleAt(Point p) { return scaleAt({p.x, p.y}); }
+
 std::vector<std::string> Win32Platform::preferredLanguages() { return userLanguages(); }
 
 std::uint32_t Win32Platform::clockSeed() {
@@ -89,6 +92,7 @@ bool Win32Platform::fishCreate(const std::string& caption, const std::vector<Ima
 
 void Win32Platform::fishShow() { fish_->show(); }
 void Win32Platform::fishShowFrame(int frame) { fish_->showFrame(frame); }
+void Win32Platform::fishSetFrames(const std::vector<Image>& frames) { fish_->replaceFrames(frames); }
 void Win32Platform::fishMove(int left, int top) { fish_->moveTo(left, top); }
 
 // The windows go away after the loop, so that the tray icon can still be

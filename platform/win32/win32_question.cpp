@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "resource_ids.h"
+#include "win32_dpi.h"
 #include "win32_text.h"
 
 namespace kw::win32 {
@@ -12,7 +13,11 @@ namespace {
 struct QuestionState {
     const QuestionDesc* desc;
     HFONT font;
+    int dpi;
+    RECT work;  // centred on this work area
 };
+
+constexpr int kQuestionIcon = 32514;  // OIC_QUES
 
 SIZE textSize(HWND hwnd, HFONT font, const std::wstring& text) {
     HDC dc = GetDC(hwnd);
@@ -24,16 +29,20 @@ SIZE textSize(HWND hwnd, HFONT font, const std::wstring& text) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
-// Lays the box out in pixels for the font in use: icon left, text right of
-// it, the two buttons centred below.
-void layOut(HWND dlg, HFONT font, const QuestionDesc& q) {
-    constexpr int kMargin = 12, kIcon = 32, kGap = 12, kButtonW = 88, kButtonH = 26, kButtonGap = 8;
+// Lays the box out in pixels for the font in use and the DPI: icon left,
+// text right of it, the two buttons centred below.
+void layOut(HWND dlg, const QuestionState& state) {
+    const QuestionDesc& q = *state.desc;
+    const HFONT font = state.font;
+    const int dpi = state.dpi;
+    const int kMargin = scaledForDpi(12, dpi), kIcon = scaledForDpi(32, dpi), kGap = scaledForDpi(12, dpi),
+              kButtonW = scaledForDpi(88, dpi), kButtonH = scaledForDpi(26, dpi), kButtonGap = scaledForDpi(8, dpi);
     const std::wstring text = wide(q.text);
     const SIZE ts = textSize(dlg, font, text);
     const int textH = std::max<int>(ts.cy, 1);
     const int top = kMargin + std::max(0, (kIcon - textH) / 2);
     const int clientW = std::max<int>(kMargin + kIcon + kGap + ts.cx + kMargin * 2, kButtonW * 2 + kButtonGap + kMargin * 2);
-    const int buttonsY = kMargin + std::max<int>(kIcon, textH) + kMargin + 4;
+    const int buttonsY = kMargin + std::max<int>(kIcon, textH) + kMargin + scaledForDpi(4, dpi);
     const int clientH = buttonsY + kButtonH + kMargin;
 
     SetWindowTextW(dlg, wide(q.caption).c_str());
@@ -42,11 +51,14 @@ void layOut(HWND dlg, HFONT font, const QuestionDesc& q) {
     SetDlgItemTextW(dlg, IDNO, wide(q.no).c_str());
     for (int id : {IDC_QUESTION_TEXT, IDYES, IDNO})
         SendDlgItemMessageW(dlg, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // The system's question icon drawn at the DPI's size, not stretched.
+    const HANDLE icon = LoadImageW(nullptr, MAKEINTRESOURCEW(kQuestionIcon), IMAGE_ICON, kIcon, kIcon, LR_SHARED);
     SendDlgItemMessageW(dlg, IDC_QUESTION_ICON, STM_SETICON,
-                        reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_QUESTION)), 0);
+                        reinterpret_cast<WPARAM>(icon ? icon : LoadIconW(nullptr, IDI_QUESTION)), 0);
 
     MoveWindow(GetDlgItem(dlg, IDC_QUESTION_ICON), kMargin, kMargin, kIcon, kIcon, FALSE);
-    MoveWindow(GetDlgItem(dlg, IDC_QUESTION_TEXT), kMargin + kIcon + kGap, top, ts.cx + 4, textH, FALSE);
+    MoveWindow(GetDlgItem(dlg, IDC_QUESTION_TEXT), kMargin + kIcon + kGap, top, ts.cx + scaledForDpi(4, dpi), textH,
+               FALSE);
     const int buttonsX = (clientW - (kButtonW * 2 + kButtonGap)) / 2;
     MoveWindow(GetDlgItem(dlg, IDYES), buttonsX, buttonsY, kButtonW, kButtonH, FALSE);
     MoveWindow(GetDlgItem(dlg, IDNO), buttonsX + kButtonW + kButtonGap, buttonsY, kButtonW, kButtonH, FALSE);
@@ -55,8 +67,7 @@ void layOut(HWND dlg, HFONT font, const QuestionDesc& q) {
     AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(dlg, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(dlg, GWL_EXSTYLE)));
     const int w = r.right - r.left, h = r.bottom - r.top;
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT& work = state.work;
     SetWindowPos(dlg, nullptr, work.left + (work.right - work.left - w) / 2, work.top + (work.bottom - work.top - h) / 2,
                  w, h, SWP_NOZORDER);
 }
@@ -64,11 +75,13 @@ void layOut(HWND dlg, HFONT font, const QuestionDesc& q) {
 INT_PTR CALLBACK QuestionProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_INITDIALOG: {
-        auto* state = reinterpret_cast<QuestionState*>(lp);
-        layOut(dlg, state->font, *state->desc);
+        layOut(dlg, *reinterpret_cast<QuestionState*>(lp));
         SetForegroundWindow(dlg);
         return TRUE;  // focus to the default button, Yes
     }
+    // Laid out for the fish's monitor before it moves there: the DPI it
+    // finds there is the one it was laid out for.
+    case WM_DPICHANGED: return TRUE;
     case WM_COMMAND:
         // Only the two buttons answer; Esc (IDCANCEL) leaves the box open, as
         // in a yes/no message box.
@@ -82,9 +95,17 @@ INT_PTR CALLBACK QuestionProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 
 QuestionBox::QuestionBox(HINSTANCE instance) : instance_(instance) {}
 
+// On the monitor of `owner` (the fish), at that monitor's DPI.
 bool QuestionBox::ask(HWND owner, const QuestionDesc& question) {
-    if (!font_) font_ = std::make_unique<Font>(question.font);
-    QuestionState state{&question, font_->handle()};
+    const int dpi = dpiOf(owner);
+    if (!font_ || fontDpi_ != dpi) {
+        font_ = std::make_unique<Font>(question.font, dpi);
+        fontDpi_ = dpi;
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+    QuestionState state{&question, font_->handle(), dpi, monitor.rcWork};
     const INT_PTR answer = DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_QUESTION), owner, QuestionProc,
                                            reinterpret_cast<LPARAM>(&state));
     return answer == IDYES;

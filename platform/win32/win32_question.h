@@ -1,5 +1,6 @@
 // The quit question: a dialog from resources.rc whose texts, font and layout
-// are filled in from the question it is asked, centred on the screen. Modal;
+// are filled in from the question it is asked, laid out for its monitor's
+// DPI and centred on the monitor of its owner (the fish). Modal;
 // the program's timer keeps ticking in the box's own loop.
 #pragma once
 
@@ -24,7 +25,8 @@ public:
 
 private:
     HINSTANCE instance_;
-    std::unique_ptr<Font> font_;  // the question's, made at the first question
+    std::unique_ptr<Font> font_;  // the question's, made for the DPI it was last asked at
+    int fontDpi_ = 0;
 };
 
 }  // namespace kw::win32

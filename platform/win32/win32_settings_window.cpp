@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/tab_order.h"
+#include "win32_dpi.h"
 #include "win32_text.h"
 
 namespace kw::win32 {
@@ -37,6 +38,11 @@ ControlClass controlClass(const ControlDesc& control) {
     return {L"STATIC", 0};
 }
 
+Rect scaledForDpi(const Rect& r, int dpi) {
+    return {win32::scaledForDpi(r.x, dpi), win32::scaledForDpi(r.y, dpi), win32::scaledForDpi(r.w, dpi),
+            win32::scaledForDpi(r.h, dpi)};
+}
+
 // A label sizes itself to its text (its place stays), so a font a little wider
 // than the one the form was laid out with does not cut the text off.
 void fitLabel(HWND label, HFONT font, const Rect& rect) {
@@ -64,10 +70,13 @@ SettingsWindow::~SettingsWindow() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
+// The first time on the monitor the pointer is on, at its DPI.
 void SettingsWindow::show() {
     if (!hwnd_) {
-        build();
-        centre();
+        POINT pointer{};
+        GetCursorPos(&pointer);
+        build(dpiAt(pointer));
+        centre(workAreaAt(pointer));
     }
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
@@ -101,33 +110,47 @@ bool SettingsWindow::dialogMessage(MSG& msg) {
 }
 
 // Creation order is the tab order.
-void SettingsWindow::build() {
-    RECT r{0, 0, form_.clientWidth, form_.clientHeight};
-    AdjustWindowRectEx(&r, kStyle, FALSE, kExStyle);
+void SettingsWindow::build(int dpi) {
     hwnd_ = CreateWindowExW(kExStyle, kClassName, wide(form_.caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                            r.right - r.left, r.bottom - r.top, owner_, nullptr, instance_, this);
-    font_ = std::make_unique<Font>(form_.font);
-    const HFONT font = font_->handle();
+                            form_.clientWidth, form_.clientHeight, owner_, nullptr, instance_, this);
     for (const ControlDesc* c : inTabOrder(form_)) {
         const ControlClass cls = controlClass(*c);
         const DWORD style = WS_CHILD | WS_VISIBLE | cls.style | (c->tabOrder >= 0 ? WS_TABSTOP : 0);
         HWND h = CreateWindowExW(0, cls.name, wide(c->text).c_str(), style, c->rect.x, c->rect.y, c->rect.w,
                                  c->rect.h, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlNumber(c->id))),
                                  instance_, nullptr);
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (c->kind == ControlKind::Label) fitLabel(h, font, c->rect);
         if (c->kind == ControlKind::TrackBar) {
             SendMessageW(h, TBM_SETRANGE, FALSE, MAKELPARAM(form_.trackBar.min, form_.trackBar.max));
             SendMessageW(h, TBM_SETTICFREQ, static_cast<WPARAM>(form_.trackBar.frequency), 0);
         }
     }
+    layOut(dpi);
     for (const auto& [id, state] : states_) set(id, state);
     states_.clear();
 }
 
-void SettingsWindow::centre() {
-    RECT work{}, r{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+// The declared form in the pixels of `dpi`: the window's size, every
+// control's place and a font made for it. The old font goes once no control
+// uses it.
+void SettingsWindow::layOut(int dpi) {
+    auto font = std::make_unique<Font>(form_.font, dpi);
+    for (const ControlDesc& c : form_.controls) {
+        HWND h = GetDlgItem(hwnd_, controlNumber(c.id));
+        if (!h) continue;
+        const Rect r = scaledForDpi(c.rect, dpi);
+        SetWindowPos(h, nullptr, r.x, r.y, r.w, r.h, SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font->handle()), TRUE);
+        if (c.kind == ControlKind::Label) fitLabel(h, font->handle(), r);
+    }
+    font_ = std::move(font);
+    RECT frame{0, 0, win32::scaledForDpi(form_.clientWidth, dpi), win32::scaledForDpi(form_.clientHeight, dpi)};
+    adjustWindowRectForDpi(frame, kStyle, kExStyle, dpi);
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SettingsWindow::centre(const RECT& work) {
+    RECT r{};
     GetWindowRect(hwnd_, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
     SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - w) / 2,
@@ -154,6 +177,7 @@ LRESULT SettingsWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND: OnCommand(reinterpret_cast<HWND>(lp), HIWORD(wp)); return 0;
     case WM_HSCROLL: OnHScroll(reinterpret_cast<HWND>(lp)); return 0;
     case WM_CLOSE: OnClose(); return 0;
+    case WM_DPICHANGED: OnDpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp)); return 0;
     // IsDialogMessage asks the window for its default button.
     case DM_GETDEFID: return MAKELRESULT(controlNumber(kDefaultButton), DC_HASDEFID);
     default: return DefWindowProcW(hwnd, msg, wp, lp);
@@ -175,6 +199,13 @@ void SettingsWindow::OnHScroll(HWND control) {
     const ControlDesc* c = described(control);
     if (c && c->kind == ControlKind::TrackBar)
         events_.onSettingsTrackPos(c->id, static_cast<int>(SendMessageW(control, TBM_GETPOS, 0, 0)));
+}
+
+// Moved onto a monitor of another DPI: laid out anew for it, where the
+// system suggests.
+void SettingsWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    layOut(dpi);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The close box hides the window through the program (like Cancel).

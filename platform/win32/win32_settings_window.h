@@ -26,7 +26,8 @@ public:
     SettingsWindow(const SettingsWindow&) = delete;
     SettingsWindow& operator=(const SettingsWindow&) = delete;
 
-    // Centred on the work area the first time, afterwards where it was left.
+    // Centred on the work area of the pointer's monitor the first time,
+    // afterwards where it was left; laid out for its monitor's DPI.
     void show();
     void hide();
     void setChecked(ControlId id, bool checked);
@@ -36,8 +37,9 @@ public:
     bool dialogMessage(MSG& msg);
 
 private:
-    void build();
-    void centre();
+    void build(int dpi);
+    void layOut(int dpi);
+    void centre(const RECT& work);
     void set(ControlId id, int state);
     const ControlDesc* described(HWND control) const;
 
@@ -45,6 +47,7 @@ private:
     LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void OnCommand(HWND control, UINT code);
     void OnHScroll(HWND control);
+    void OnDpiChanged(int dpi, const RECT& suggested);
     void OnClose();
 
     HINSTANCE instance_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -25,6 +26,8 @@ public:
     bool guardElsewhere = false;
     GuardResult guardResult = GuardResult::Created;
     bool fishCreateFails = false;
+    // The monitors' scales by place; scale 1 everywhere when unset.
+    std::function<int(Point)> scaleAt;
 
     // ---- what the program did ----------------------------------------------
     std::vector<std::string> log;  // every verb, in order
@@ -35,6 +38,7 @@ public:
     Point window{-1, -1};
     int frame = -1;
     int frameChanges = 0;
+    int frameSets = 0;  // fishSetFrames after creation
     int moves = 0;
     bool shown = false;
     bool closed = false;
@@ -54,6 +58,7 @@ public:
 
     // ---- Platform --------------------------------------------------------
     Point cursorPos() override { return cursor; }
+    int screenScaleAt(Point p) override { return scaleAt ? scaleAt(p) : 1; }
     std::uint32_t clockSeed() override { return 12345; }
     std::vector<std::string> preferredLanguages() override { return languages; }
     std::string settingsPath() override { return path; }
@@ -95,6 +100,11 @@ public:
         log.push_back("fishCreate");
         frames = f;
         return !fishCreateFails;
+    }
+    void fishSetFrames(const std::vector<Image>& f) override {
+        frames = f;
+        frame = -1;
+        ++frameSets;
     }
     void fishShow() override {
         log.push_back("fishShow");

@@ -142,6 +142,23 @@ class Desktop:
         self.tint2 = self.spawn(["tint2", "-c", cfg])
         wait_for(lambda: self.tray_owner() != 0, 10, "tint2 to own the tray selection")
 
+    def set_resources(self, text):
+        """Merges X resources ("Xft.dpi: 192") into the root window's
+        RESOURCE_MANAGER, as a desktop does at login; programs started later
+        read them."""
+        subprocess.run(["xrdb", "-nocpp", "-merge"], input=text.encode(), env=self.env(),
+                       check=True, timeout=20)
+
+    def split_into_monitors(self, *rects, primary=0):
+        """Splits the one screen into RandR monitors, each (x, y, w, h); the
+        primary one takes the screen's output."""
+        for i, (x, y, w, h) in enumerate(rects):
+            name = f"*kw-{i}" if i == primary else f"kw-{i}"
+            self.run("xrandr", "--setmonitor", name, f"{w}/{w // 4}x{h}/{h // 4}+{x}+{y}",
+                     "screen" if i == primary else "none")
+        wait_for(lambda: self.run("xrandr", "--listmonitors").startswith(f"Monitors: {len(rects)}"),
+                 10, "the monitors")
+
     def stop_tray(self):
         self.tint2.terminate()
         wait_exit(self.tint2)

@@ -36,6 +36,7 @@ def is_mark_yellow(rgb):
 class FishTest(unittest.TestCase):
     tray = False
     wm = True
+    screen = (1280, 800)
 
     def setUp(self):
         self.assertTrue(BINARY and os.access(BINARY, os.X_OK), f"no program at {BINARY!r}")
@@ -44,7 +45,7 @@ class FishTest(unittest.TestCase):
         self.runtime = os.path.join(self.tmp, "runtime")
         os.mkdir(self.runtime, 0o700)
         self.procs = []
-        self.desktop = Desktop(wm=self.wm, tray=self.tray).start()
+        self.desktop = Desktop(*self.screen, wm=self.wm, tray=self.tray).start()
         self.addCleanup(self._clean)
 
     def _clean(self):

@@ -13,6 +13,10 @@
 //   close <hwnd>                posts WM_CLOSE
 //   mutex-held <name>           1 or 0
 //   profile-get <file> <section> <key>   GetPrivateProfileStringW (default "<none>")
+//   monitors                    one line per monitor: x,y,w,h of its rectangle, its DPI
+//
+// The driver is aware of each monitor's DPI, as the program is: it reads and
+// sets places in the screen's own pixels at every DPI.
 #include <windows.h>
 
 #include <cstdio>
@@ -190,10 +194,33 @@ int guiObjects(HWND h) {
     return 0;
 }
 
+BOOL CALLBACK MonitorFound(HMONITOR monitor, HDC, LPRECT r, LPARAM) {
+    using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    HMODULE shcore = LoadLibraryW(L"shcore.dll");
+    auto getDpi = shcore ? reinterpret_cast<GetDpiForMonitorFn>(
+                               reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                         : nullptr;
+    UINT dpiX = 0, dpiY = 0;
+    if (!getDpi || FAILED(getDpi(monitor, 0, &dpiX, &dpiY))) dpiY = 0;
+    std::printf("%ld,%ld,%ld,%ld %u\n", r->left, r->top, r->right - r->left, r->bottom - r->top, dpiY);
+    return TRUE;
+}
+
+int monitors() { return EnumDisplayMonitors(nullptr, nullptr, MonitorFound, 0) ? 0 : 1; }
+
+void becomeDpiAware() {
+    using SetContextFn = BOOL(WINAPI*)(HANDLE);
+    const auto setContext = reinterpret_cast<SetContextFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    const HANDLE perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
+    if (!setContext || !setContext(perMonitorV2)) SetProcessDPIAware();
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
+    becomeDpiAware();
     const std::wstring cmd = argv[1];
     auto arg = [&](int i) { return i < argc ? argv[i] : const_cast<wchar_t*>(L""); };
     auto num = [&](int i) { return static_cast<int>(std::wcstol(arg(i), nullptr, 0)); };
@@ -209,6 +236,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"gui-objects") return guiObjects(handle(arg(2)));
     if (cmd == L"endsession") return endSession(handle(arg(2)));
     if (cmd == L"mutex-held") return mutexHeld(arg(2));
+    if (cmd == L"monitors") return monitors();
     if (cmd == L"profile-get") return profileGet(arg(2), arg(3), arg(4));
     std::fputs("unknown command\n", stderr);
     return 2;

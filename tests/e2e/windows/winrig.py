@@ -153,17 +153,39 @@ class Rig:
         self.programs.clear()
 
 
+def set_registry(desktop, key, name, kind=None, data=None):
+    """Sets a value in the prefix's registry with reg.exe, or deletes it
+    (kind None)."""
+    argv = [WINE, "reg", "add" if kind else "delete", key, "/v", name, "/f"]
+    if kind:
+        argv[6:6] = ["/t", kind, "/d", str(data)]
+    # Deleting a value that is not there fails, and leaves things as wanted.
+    subprocess.run(argv, env=wine_env(desktop), capture_output=True, check=bool(kind), timeout=120)
+
+
+def stop_wine(desktop):
+    """Ends the prefix's Wine server and, with it, Wine's desktop process."""
+    subprocess.run(["wineserver", "-k"], env=wine_env(desktop), timeout=30)
+    subprocess.run(["wineserver", "-w"], env=wine_env(desktop), timeout=30)
+
+
 class WineTest(unittest.TestCase):
     """One desktop for the test file; every test's programs are gone afterwards."""
 
     tray = False
+    screen = (1280, 800)
+
+    @classmethod
+    def prepare(cls):
+        """Sets up the desktop and the prefix before Wine boots on the display."""
 
     @classmethod
     def setUpClass(cls):
         if not (EXE and DRIVER and os.environ.get("WINEPREFIX")):
             raise unittest.SkipTest("KW_EXE, KW_DRIVER and WINEPREFIX are set by CTest")
-        cls.desktop = Desktop(tray=cls.tray).start()
+        cls.desktop = Desktop(*cls.screen, tray=cls.tray).start()
         cls.rig = Rig(cls.desktop)
+        cls.prepare()
         # The first Wine program on a display starts the server and Wine's
         # desktop process; that takes a while once.
         cls.rig.driver("find", "-", "-", check=False, timeout=120)
@@ -173,8 +195,7 @@ class WineTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.rig.stop_all()
         # Wine's desktop process belongs to this X display: stop it with the server.
-        subprocess.run(["wineserver", "-k"], env=wine_env(cls.desktop), timeout=30)
-        subprocess.run(["wineserver", "-w"], env=wine_env(cls.desktop), timeout=30)
+        stop_wine(cls.desktop)
         cls.desktop.stop()
 
     def tearDown(self):
