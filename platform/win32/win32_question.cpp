@@ -66,6 +66,8 @@ INT_PTR CALLBACK QuestionProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_INITDIALOG: {
         auto* state = reinterpret_cast<QuestionState*>(lp);
         layOut(dlg, state->font, *state->desc);
+        // On top like the fish it stands for.
+        SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetForegroundWindow(dlg);
         return TRUE;  // focus to the default button, Yes
     }
