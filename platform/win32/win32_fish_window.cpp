@@ -210,7 +210,11 @@ void FishWindow::OnMouseDown(MouseButton button, LPARAM lp, bool isDouble) {
 }
 
 void FishWindow::OnMouseUp(MouseButton button, LPARAM lp) {
-    if (button == MouseButton::Left) endDrag();
+    if (button == MouseButton::Left && dragging_) {
+        // Moves are merged when the program is slow: the last may not have come.
+        OnMouseMove();
+        endDrag();
+    }
     events_.onFishMouseUp(button, pointOf(lp));
 }
 
