@@ -35,11 +35,14 @@ HBITMAP frameBitmap(HDC dc, const Image& img) {
 // The point a mouse message carries: client pixels, or screen pixels for WM_CONTEXTMENU.
 Point pointOf(LPARAM lp) { return {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
 
+// The window whose menu is open, for the hook below.
+FishWindow* tracking = nullptr;
+
 }  // namespace
 
 FishWindow::FishWindow(HINSTANCE instance, Events& events, Tray& tray, const AppIcons& icons, HWND owner,
                        const std::string& caption, const std::vector<Image>& frames, const MenuDesc& menu)
-    : events_(events), tray_(tray), menuDesc_(menu) {
+    : events_(events), tray_(tray), menuDesc_(menu), owner_(owner) {
     // The core tells a click from a double-click; it needs both raw messages.
     registerWindowClass(instance, kClassName, Proc, icons, CS_DBLCLKS);
     width_ = frames.empty() ? 0 : frames.front().width;
@@ -105,28 +108,76 @@ void FishWindow::moveTo(int left, int top) {
 
 void FishWindow::hide() { ShowWindow(hwnd_, SW_HIDE); }
 
-void FishWindow::foreground() { SetForegroundWindow(hwnd_); }
+// Raised, never activated: Wine hands a window that was once active to the
+// window manager at its next move, and the fish would get a frame and jump.
+void FishWindow::foreground() {
+    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
 
+// The mark follows the mouse by our own capture until the button is up; the
+// system's move loop would activate the fish.
 void FishWindow::startDrag() {
     POINT p{};
     GetCursorPos(&p);
-    // The system's move loop runs inside this call until the button is up.
-    ReleaseCapture();
-    SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
     RECT r{};
     GetWindowRect(hwnd_, &r);
-    events_.onFishDragged({r.left, r.top});
+    dragOffset_ = {p.x - r.left, p.y - r.top};
+    dragging_ = true;
+    SetCapture(hwnd_);
+}
+
+void FishWindow::endDrag() {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (GetCapture() == hwnd_) ReleaseCapture();
 }
 
 void FishWindow::popupMenu(Point screen) {
-    // A popup menu only closes on a click elsewhere when its owner is the
-    // foreground window, and needs a message afterwards to close cleanly.
-    SetForegroundWindow(hwnd_);
-    const int cmd = static_cast<int>(TrackPopupMenu(menu(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
-                                                    screen.x, screen.y, 0, hwnd_, nullptr));
-    PostMessageW(hwnd_, WM_NULL, 0, 0);
+    // A press on the icon while this menu is open: the open one closes and
+    // the loop below opens it anew at the press.
+    if (menuOpen_) {
+        reopenAt_ = screen;
+        reopen_ = true;
+        EndMenu();
+        return;
+    }
+    menuOpen_ = true;
+    int cmd = 0;
+    do {
+        reopen_ = false;
+        cmd = trackMenu(screen);
+        screen = reopenAt_;
+    } while (reopen_);
+    menuOpen_ = false;
     if (cmd <= 0) return;
     events_.onMenu(static_cast<MenuCommand>(cmd - 1));
+}
+
+// An open menu holds the mouse: a right press on the icon reaches the menu,
+// not the icon, and would only close it. It is taken here as the icon's
+// press: the menu closes and opens anew there.
+LRESULT CALLBACK FishWindow::MenuInputFilter(int code, WPARAM wp, LPARAM lp) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lp);
+    if (code == MSGF_MENU && tracking && msg->message == WM_RBUTTONDOWN && tracking->tray_.covers(msg->pt)) {
+        tracking->popupMenu({msg->pt.x, msg->pt.y});
+        return TRUE;
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// A popup menu only closes on a click elsewhere when its owner is the
+// foreground window, and needs a message afterwards to close cleanly. The
+// owner window takes that part, so the fish is never activated.
+int FishWindow::trackMenu(Point screen) {
+    SetForegroundWindow(owner_);
+    tracking = this;
+    HHOOK filter = SetWindowsHookExW(WH_MSGFILTER, MenuInputFilter, nullptr, GetCurrentThreadId());
+    const int cmd = static_cast<int>(TrackPopupMenu(menu(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                                    screen.x, screen.y, 0, owner_, nullptr));
+    if (filter) UnhookWindowsHookEx(filter);
+    tracking = nullptr;
+    PostMessageW(owner_, WM_NULL, 0, 0);
+    return cmd;
 }
 
 HMENU FishWindow::menu() {
@@ -157,6 +208,9 @@ LRESULT FishWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MBUTTONDBLCLK: OnMouseDown(MouseButton::Middle, lp, true); return 0;
     case WM_MBUTTONUP: OnMouseUp(MouseButton::Middle, lp); return 0;
     case WM_CONTEXTMENU: OnContextMenu(lp); return 0;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_MOUSEMOVE: OnMouseMove(); return 0;
+    case WM_CAPTURECHANGED: endDrag(); return 0;
     case WM_WINDOWPOSCHANGED: OnPosChanged(reinterpret_cast<const WINDOWPOS*>(lp)); break;
     // The core sizes the fish for the monitor under its corner; the system's
     // suggestion is not taken.
@@ -182,7 +236,23 @@ void FishWindow::OnMouseDown(MouseButton button, LPARAM lp, bool isDouble) {
     events_.onFishMouseDown(button, pointOf(lp), isDouble);
 }
 
-void FishWindow::OnMouseUp(MouseButton button, LPARAM lp) { events_.onFishMouseUp(button, pointOf(lp)); }
+void FishWindow::OnMouseUp(MouseButton button, LPARAM lp) {
+    if (button == MouseButton::Left && dragging_) {
+        // Moves are merged when the program is slow: the last may not have come.
+        OnMouseMove();
+        endDrag();
+    }
+    events_.onFishMouseUp(button, pointOf(lp));
+}
+
+void FishWindow::OnMouseMove() {
+    if (!dragging_) return;
+    POINT p{};
+    GetCursorPos(&p);
+    const Point topLeft{p.x - dragOffset_.x, p.y - dragOffset_.y};
+    moveTo(topLeft.x, topLeft.y);
+    events_.onFishDragged(topLeft);
+}
 
 void FishWindow::OnContextMenu(LPARAM lp) {
     Point p = pointOf(lp);

@@ -36,6 +36,7 @@ public:
     void popupMenu(Point screen);
 
 private:
+    static LRESULT CALLBACK MenuInputFilter(int code, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void makeBitmaps(const std::vector<Image>& frames);
@@ -43,11 +44,14 @@ private:
     void OnPaint();
     void OnMouseDown(MouseButton button, LPARAM lp, bool isDouble);
     void OnMouseUp(MouseButton button, LPARAM lp);
+    void OnMouseMove();
     void OnContextMenu(LPARAM lp);
     void OnPosChanged(const WINDOWPOS* pos);
     void OnEndSession(WPARAM ending);
     void OnClose();
     HMENU menu();
+    int trackMenu(Point screen);
+    void endDrag();
 
     Events& events_;
     Tray& tray_;
@@ -60,6 +64,12 @@ private:
     int height_ = 0;
     HMENU menu_ = nullptr;
     bool moving_ = false;  // inside our own SetWindowPos
+    HWND owner_ = nullptr;  // made foreground for the menu, and its owner
+    bool menuOpen_ = false;
+    bool reopen_ = false;   // the open menu was closed to open anew at reopenAt_
+    Point reopenAt_{};
+    bool dragging_ = false;
+    Point dragOffset_{};    // the pointer's place in the window while dragging
 };
 
 }  // namespace kw::win32

@@ -20,6 +20,11 @@ OwnerWindow::OwnerWindow(HINSTANCE instance, Events& events, const AppIcons& ico
         // The exact extended style, as set after creation (CreateWindowEx adds
         // WS_EX_WINDOWEDGE and friends on its own).
         SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
+        // Shown with an empty shape: nothing of it shows or takes the mouse,
+        // but under Wine the keyboard can only go to a window that is mapped,
+        // and the menus read their keys through this one.
+        SetWindowRgn(hwnd_, CreateRectRgn(0, 0, 0, 0), FALSE);
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
         return;
     }
     // A visible, unowned window of zero size in the middle of the screen: the

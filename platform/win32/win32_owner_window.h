@@ -1,6 +1,8 @@
-// The hidden owner window: it owns the fish and settings windows, so neither
-// gets a taskbar button of its own, and it carries the one button the program
-// shows when the settings ask for it.
+// The owner window, which shows nothing: it owns the fish and settings
+// windows, so neither gets a taskbar button of its own, and it carries the one
+// button the program shows when the settings ask for it. It is the window made
+// foreground for the menus and the owner of the boxes, so that the fish itself
+// is never activated.
 #pragma once
 
 #include <windows.h>

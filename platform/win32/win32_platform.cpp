@@ -32,10 +32,30 @@ void Win32Platform::setEvents(Events* events) {
     pointerWatch_ = std::make_unique<PointerWatch>(instance_, *events_);
 }
 
-HWND Win32Platform::boxOwner() const {
-    if (fish_) return fish_->handle();
-    return owner_ ? owner_->handle() : nullptr;
-}
+// The boxes belong to the owner window, never to the fish: a box's owner is
+// activated when the box closes, and Wine hands a window that owns popups or
+// was once active to the window manager, which frames it.
+HWND Win32Platform::boxOwner() const { return owner_ ? owner_->handle() : nullptr; }
+
+namespace {
+
+// The fish takes no mouse input while a box is up, as the box's owner would not.
+class FishHeldOff {
+public:
+    explicit FishHeldOff(HWND fish) : fish_(fish) {
+        if (fish_) EnableWindow(fish_, FALSE);
+    }
+    ~FishHeldOff() {
+        if (fish_) EnableWindow(fish_, TRUE);
+    }
+    FishHeldOff(const FishHeldOff&) = delete;
+    FishHeldOff& operator=(const FishHeldOff&) = delete;
+
+private:
+    HWND fish_;
+};
+
+}  // namespace
 
 // ---- files ------------------------------------------------------------------
 
@@ -116,10 +136,15 @@ void Win32Platform::watchPointerOnce() { pointerWatch_->arm(); }
 
 // ---- boxes ------------------------------------------------------------------
 
-bool Win32Platform::ask(const QuestionDesc& question) { return question_.ask(boxOwner(), question); }
+bool Win32Platform::ask(const QuestionDesc& question) {
+    const FishHeldOff off(fish_ ? fish_->handle() : nullptr);
+    return question_.ask(boxOwner(), question);
+}
 
+// On top like the fish it stands for.
 void Win32Platform::showError(const std::string& text, const std::string& caption) {
-    MessageBoxW(boxOwner(), wide(text).c_str(), wide(caption).c_str(), MB_ICONERROR | MB_OK);
+    const FishHeldOff off(fish_ ? fish_->handle() : nullptr);
+    MessageBoxW(boxOwner(), wide(text).c_str(), wide(caption).c_str(), MB_ICONERROR | MB_OK | MB_TOPMOST);
 }
 
 // ---- tray -------------------------------------------------------------------

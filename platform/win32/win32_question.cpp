@@ -76,6 +76,8 @@ INT_PTR CALLBACK QuestionProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_INITDIALOG: {
         layOut(dlg, *reinterpret_cast<QuestionState*>(lp));
+        // On top like the fish it stands for.
+        SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetForegroundWindow(dlg);
         return TRUE;  // focus to the default button, Yes
     }

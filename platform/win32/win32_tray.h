@@ -21,6 +21,8 @@ public:
     // came back) adds it anew.
     void show(HWND window, const std::string& tip);
     void hide();
+    // True when the icon is shown and covers this screen point.
+    bool covers(POINT screen) const;
 
     // A message the window it reports to received: true when it was the
     // icon's input or the taskbar's return.
@@ -29,11 +31,13 @@ public:
 private:
     void OnIconInput(UINT mouseMessage);
     void OnTaskbarCreated();
+    void sawPointerAt(POINT screen);
 
     Events& events_;
     HICON icon_;
     HWND window_ = nullptr;
     UINT taskbarCreated_;
+    RECT seen_{};  // where the icon last reported the pointer
 };
 
 }  // namespace kw::win32

@@ -3,9 +3,10 @@
 // exit status 1 when the thing asked about is not there.
 //
 //   find <class|-> <title|->    top-level window handle (hidden ones too)
-//   info <hwnd>                 rect, client size, style, exstyle, owner, visible, class, title
+//   info <hwnd>                 rect, client size, style, exstyle, owner, visible, shape, class, title
 //   children <hwnd>             one line per child: id, class, text, visible
 //   menu                        "open" and the items of the open popup menu
+//   menus                       how many popup menus are open
 //   version <exe>               file version and FileDescription
 //   cursor <x> <y>              SetCursorPos
 //   click|dblclick|rclick <x> <y>   mouse buttons via SendInput
@@ -71,6 +72,15 @@ int info(HWND h) {
                 static_cast<unsigned long>(GetWindowLongPtrW(h, GWL_STYLE)),
                 static_cast<unsigned long>(GetWindowLongPtrW(h, GWL_EXSTYLE)), number(GetWindow(h, GW_OWNER)),
                 IsWindowVisible(h) ? 1 : 0, [h] { DWORD pid = 0; GetWindowThreadProcessId(h, &pid); return pid; }());
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    std::printf("shape=%s\n", [&] {
+        switch (GetWindowRgn(h, shape)) {
+        case NULLREGION: return "empty";
+        case SIMPLEREGION: case COMPLEXREGION: return "set";
+        default: return "none";
+        }
+    }());
+    DeleteObject(shape);
     out(L"class=" + classOf(h));
     out(L"title=" + textOf(h));
     return 0;
@@ -99,6 +109,18 @@ int menu() {
         std::printf("%u\t", GetMenuItemID(hm, i));
         out(buf);
     }
+    return 0;
+}
+
+BOOL CALLBACK countMenu(HWND h, LPARAM count) {
+    if (classOf(h) == L"#32768" && IsWindowVisible(h)) ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int menus() {
+    int count = 0;
+    EnumWindows(countMenu, reinterpret_cast<LPARAM>(&count));
+    std::printf("%d\n", count);
     return 0;
 }
 
@@ -228,6 +250,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"info") return info(handle(arg(2)));
     if (cmd == L"children") return children(handle(arg(2)));
     if (cmd == L"menu") return menu();
+    if (cmd == L"menus") return menus();
     if (cmd == L"version") return version(arg(2));
     if (cmd == L"cursor") return SetCursorPos(num(2), num(3)) ? 0 : 1;
     if (cmd == L"click" || cmd == L"dblclick" || cmd == L"rclick") return click(cmd.c_str(), num(2), num(3));

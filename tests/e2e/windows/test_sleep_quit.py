@@ -1,7 +1,7 @@
 """Sleep, the quit question and the fish's menu, with real X mouse and keys."""
 import unittest
 
-from winrig import WineTest, wait_for
+from winrig import FishWatch, WineTest, wait_for
 
 QUESTION_TEXTS = ["Kettlewing を終了しますか？", "はい(&Y)", "いいえ(&N)"]
 MENU = ["眠る<->起きる(&S)", "設定(&C)", "終了(&X)"]
@@ -28,6 +28,41 @@ class SleepQuit(WineTest):
         self.desktop.move_pointer(1200, 750)
         for _ in range(4):  # awake, it would have flown off by now
             self.assertEqual(self.rig.fish_pos(fish), before)
+        self.quit(p, fish)
+
+    def test_sleep_drag_and_wake_leave_the_fish_its_own(self):
+        p, fish, (x, y) = self.held_fish()
+        watch = FishWatch(self.desktop)
+        self.addCleanup(watch.close)
+        left, top = self.rig.fish_pos(fish)
+        self.desktop.click(x, y)  # asleep: the sleep mark shows at 16,16
+        self.desktop.move_pointer(left + 24, top + 20)
+        self.desktop.run("xdotool", "mousedown", "1")
+        for i in range(1, 11):
+            self.desktop.move_pointer(left + 24 + 12 * i, top + 20 + 8 * i)
+        self.desktop.run("xdotool", "mouseup", "1")
+        wait_for(lambda: self.rig.fish_pos(fish) == (left + 120, top + 80), 10, "the fish where it was dragged")
+        self.assertTrue(watch.override_redirect())
+        watch.skip()
+        self.desktop.click(left + 150, top + 110)  # on the body: awake
+        self.desktop.move_pointer(1200, 750)
+        watch.assert_own_steps(self, watch.moves(20))
+        self.assertTrue(watch.override_redirect())
+        self.quit(p, fish)
+
+    def test_context_menu_stays_open_while_the_fish_flies(self):
+        p, fish, at = self.held_fish()
+        watch = FishWatch(self.desktop)
+        self.addCleanup(watch.close)
+        self.desktop.click(*at, button=3)
+        menu = self.rig.menu()
+        self.desktop.move_pointer(1200, 750)  # away from the fish: it flies on
+        watch.assert_own_steps(self, watch.moves(40))
+        self.assertEqual(self.rig.find("-", "#32768"), menu)
+        self.assertTrue(watch.override_redirect())
+        self.rig.pick(menu, 1)  # 設定
+        self.rig.wait_window("Kettlewing 設定")
+        self.assertTrue(watch.override_redirect())
         self.quit(p, fish)
 
     def test_quit_question(self):

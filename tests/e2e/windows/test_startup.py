@@ -18,7 +18,8 @@ class Startup(WineTest):
         owner = self.rig.info(info.owner)
         self.assertEqual(owner["title"], "Pompitt")
         self.assertEqual(owner.exstyle, WS_EX_TOOLWINDOW)
-        self.assertFalse(owner.visible)
+        # Shown, for the keyboard's sake under Wine, but with nothing to show.
+        self.assertEqual(owner["shape"], "empty")
         self.assertTrue(self.rig.mutex_held())
         self.quit(p, fish)
         self.assertFalse(self.rig.mutex_held())

@@ -2,7 +2,10 @@
 import re
 import unittest
 
-from winrig import WineTest, wait_for
+from winrig import VK_ESCAPE, FishWatch, WineTest, wait_for
+
+SETTINGS = "Kettlewing 設定"
+PARK = (300, 200)  # the pointer waits here, so that the fish stays off the icon
 
 
 class Tray(WineTest):
@@ -31,6 +34,73 @@ class Tray(WineTest):
         self.rig.wait_window("Kettlewing 設定")
         self.quit(p, fish)
         wait_for(lambda: not self.icons(), 10, "the icon to go")
+
+    def escape(self):
+        """Escape through Windows' own input: under Wine the X keyboard focus
+        can stay on the icon's window after the press on it."""
+        self.rig.driver("key", VK_ESCAPE)
+        wait_for(lambda: self.rig.menus() == 0, 10, "the menu to close")
+
+    def right_press(self, at):
+        self.desktop.click(*at, button=3)
+        menu = self.rig.menu()
+        self.desktop.move_pointer(*PARK)
+        return menu
+
+    def open_settings_from(self, menu):
+        """Picks 設定 from the open menu: the menu is live, not just drawn."""
+        self.rig.pick(menu, 1)
+        self.rig.wait_window(SETTINGS)
+        self.assertEqual(self.rig.menus(), 0)
+
+    def cancel_settings(self):
+        box = self.rig.wait_window(SETTINGS)
+        self.rig.driver("close", box)  # the close box: as Cancel
+        wait_for(lambda: not self.rig.info(box).visible, 10, "the settings window to hide")
+
+    def test_right_press_opens_exactly_one_menu(self):
+        self.desktop.move_pointer(*PARK)
+        p, fish = self.start()
+        at = self.icon()
+        with self.subTest("while the settings window is open"):
+            self.desktop.click(*at, repeat=2)
+            self.rig.wait_window(SETTINGS)
+            self.desktop.move_pointer(*PARK)
+            self.right_press(at)
+            self.escape()
+        with self.subTest("right after the settings window closed"):
+            self.cancel_settings()
+            self.open_settings_from(self.right_press(at))
+            self.cancel_settings()
+        with self.subTest("right after a menu was dismissed with Escape"):
+            self.right_press(at)
+            self.escape()
+            self.open_settings_from(self.right_press(at))
+            self.cancel_settings()
+        with self.subTest("a second right press while the menu is open"):
+            first = self.right_press(at)
+            self.desktop.click(*at, button=3)
+            # The open menu closes and a new one opens at the press.
+            second = wait_for(lambda: (m := self.rig.menu()) != first and m, 10, "a new menu")
+            self.desktop.move_pointer(*PARK)
+            self.assertEqual(self.rig.menus(), 1)
+            self.open_settings_from(second)
+        self.quit(p, fish)
+
+    def test_menu_stays_open_while_the_fish_flies(self):
+        self.desktop.move_pointer(*PARK)
+        p, fish = self.start()
+        at = self.icon()
+        watch = FishWatch(self.desktop)
+        self.addCleanup(watch.close)
+        menu = self.right_press(at)
+        self.desktop.move_pointer(1200, 100)  # far from the fish: it flies on
+        watch.assert_own_steps(self, watch.moves(40))
+        self.assertEqual(self.rig.find("-", "#32768"), menu)
+        self.assertTrue(watch.override_redirect())
+        self.open_settings_from(menu)
+        self.assertTrue(watch.override_redirect())
+        self.quit(p, fish)
 
     def test_no_icon_when_set(self):
         p, fish = self.start("[Unit]\r\nNoTaskTray=1\r\n")

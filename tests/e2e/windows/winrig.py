@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desktop import Desktop, Timeout, wait_for, wait_exit  # noqa: E402,F401
+from desktop import Desktop, MoveWatch, Timeout, wait_for, wait_exit  # noqa: E402,F401
 
 WINE = "/usr/lib/wine/wine64"
 EXE = os.environ.get("KW_EXE", "")
@@ -28,7 +28,7 @@ WS_SYSMENU = 0x80000
 WS_THICKFRAME = 0x40000
 WS_MINIMIZEBOX = 0x20000
 WS_MAXIMIZEBOX = 0x10000
-VK_RETURN, VK_TAB, VK_RIGHT = 0x0D, 0x09, 0x27
+VK_RETURN, VK_TAB, VK_RIGHT, VK_ESCAPE = 0x0D, 0x09, 0x27, 0x1B
 
 
 def wine_env(desktop, **extra):
@@ -145,6 +145,20 @@ class Rig:
     def fish_pos(self, hwnd):
         return self.info(hwnd).rect[:2]
 
+    def menus(self):
+        """How many popup menus are open."""
+        return int(self.driver("menus"))
+
+    def menu(self, timeout=10):
+        """The handle of the open popup menu, once exactly one is open."""
+        return wait_for(lambda: self.menus() == 1 and self.find("-", "#32768"), timeout, "one open menu")
+
+    def pick(self, menu, row, rows=3):
+        """Clicks a menu's item by its row, as the user does."""
+        x, y, w, h = self.info(menu).rect
+        self.desktop.click(x + w // 2, y + h * (2 * row + 1) // (2 * rows))
+
+
     def stop_all(self):
         for p in self.programs:
             if p.running():
@@ -167,6 +181,50 @@ def stop_wine(desktop):
     """Ends the prefix's Wine server and, with it, Wine's desktop process."""
     subprocess.run(["wineserver", "-k"], env=wine_env(desktop), timeout=30)
     subprocess.run(["wineserver", "-w"], env=wine_env(desktop), timeout=30)
+
+
+class FishWatch:
+    """The fish's X window as the X server has it: whether it is left to the
+    window manager, and each place it is moved to."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.xid, = wait_for(lambda: desktop.windows(name="Kettlewing"), 10, "the fish's X window")
+        self.watch = MoveWatch(desktop.display, self.xid)
+        self.place = desktop.geometry(self.xid)[:2]
+
+    def close(self):
+        self.watch.close()
+
+    def override_redirect(self):
+        return "Override Redirect State: yes" in self.desktop.run("xwininfo", "-id", str(self.xid))
+
+    def moves(self, count, timeout=20):
+        """Waits for `count` more moves; every move, from the last known place.
+        A notice of the same place (a change of stacking order) is no move."""
+        seen = []
+
+        def more():
+            for place in self.watch.moves():
+                if place != (seen[-1] if seen else self.place):
+                    seen.append(place)
+            return len(seen) >= count
+        wait_for(more, timeout, f"{count} moves of the fish", interval=0.05)
+        steps = list(zip([self.place] + seen, seen))
+        self.place = seen[-1]
+        return steps
+
+    def skip(self):
+        """Forgets the moves until now (a drag's): the next step starts from the last."""
+        for place in self.watch.moves():
+            self.place = place
+
+    def assert_own_steps(self, test, steps):
+        """Each move is one of the fish's own steps: 3 pixels across, and down or
+        up by no more than its arc's swing (25, more than usual on the first step
+        after a drag) and its drift of 1."""
+        for (x0, y0), (x1, y1) in steps:
+            test.assertTrue(abs(x1 - x0) == 3 and abs(y1 - y0) <= 26, f"{(x0, y0)} -> {(x1, y1)}")
 
 
 class WineTest(unittest.TestCase):
