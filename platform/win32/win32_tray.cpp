@@ -94,7 +94,11 @@ void Tray::OnIconInput(UINT mouseMessage) {
     switch (mouseMessage) {
     case WM_LBUTTONUP: events_.onTray(TrayInput::Click); break;
     case WM_LBUTTONDBLCLK: events_.onTray(TrayInput::DoubleClick); break;
-    case WM_RBUTTONDOWN: events_.onTray(TrayInput::ContextRequest); break;
+    // A right press within the double-click time of the one before comes as
+    // a double-click (the icon's window class takes double-clicks): it is
+    // a right press all the same, and opens the menu.
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: events_.onTray(TrayInput::ContextRequest); break;
     default: break;
     }
 }
