@@ -95,6 +95,11 @@ int children(HWND h) {
     return 0;
 }
 
+int foreground() {
+    std::printf("%llu\n", number(GetForegroundWindow()));
+    return 0;
+}
+
 int menu() {
     HWND m = FindWindowW(L"#32768", nullptr);
     if (!m || !IsWindowVisible(m)) return 1;
@@ -250,6 +255,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"info") return info(handle(arg(2)));
     if (cmd == L"children") return children(handle(arg(2)));
     if (cmd == L"menu") return menu();
+    if (cmd == L"foreground") return foreground();
     if (cmd == L"menus") return menus();
     if (cmd == L"version") return version(arg(2));
     if (cmd == L"cursor") return SetCursorPos(num(2), num(3)) ? 0 : 1;

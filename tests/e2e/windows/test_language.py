@@ -2,7 +2,7 @@
 tests run in Japanese."""
 import unittest
 
-from winrig import WineTest, wait_for
+from winrig import VK_C, WineTest, wait_for
 
 MENU = ["&Sleep <-> Wake", "Settings(&C)", "E&xit"]
 CONTROL_TEXTS = [
@@ -32,7 +32,7 @@ class Language(WineTest):
         lines = wait_for(lambda: self.rig.driver("menu", check=False).splitlines(), 10, "the menu")
         if len(lines) > 1:  # the items, where the system lets another process read them
             self.assertEqual([line.split("\t")[1] for line in lines[1:]], MENU)
-        self.desktop.key("c")
+        self.rig.press(VK_C)
         box = self.rig.wait_window("Kettlewing Settings")
         kids = self.rig.children(box)
         self.assertEqual(sorted(t for _, _, t, _ in kids if t), sorted(CONTROL_TEXTS))

@@ -3,7 +3,7 @@ and the error box when the save is refused."""
 import os
 import unittest
 
-from winrig import (VK_RETURN, WS_CAPTION, WS_EX_DLGMODALFRAME, WS_MAXIMIZEBOX, WS_MINIMIZEBOX,
+from winrig import (VK_C, VK_RETURN, WS_CAPTION, WS_EX_DLGMODALFRAME, WS_MAXIMIZEBOX, WS_MINIMIZEBOX,
                     WS_SYSMENU, WS_THICKFRAME, WineTest, wait_for)
 
 CONTROL_TEXTS = [
@@ -18,7 +18,7 @@ class Settings(WineTest):
                         "the fish to hold", interval=0.2)
         self.desktop.click(x + 30, y + 30, button=3)
         wait_for(lambda: self.rig.driver("menu", check=False), 10, "the menu")
-        self.desktop.key("c")
+        self.rig.press(VK_C)
         return self.rig.wait_window("Kettlewing 設定")
 
     def test_form_and_ok_saves_with_crlf(self):
@@ -34,7 +34,7 @@ class Settings(WineTest):
         kids = self.rig.children(box)
         self.assertEqual(sorted(t for _, _, t, _ in kids if t), sorted(CONTROL_TEXTS))
         self.assertIn("msctls_trackbar32", [c for _, c, _, _ in kids])
-        self.rig.driver("key", VK_RETURN)  # Enter presses OK, the default button
+        self.rig.press(VK_RETURN, box)  # Enter presses OK, the default button
         wait_for(lambda: not self.rig.info(box).visible, 10, "the window to hide")
         text = p.read_ini()
         self.assertIn(b"[Unit]\r\nNoTaskTray=0\r\nDoubleExe=0\r\n", text)
@@ -48,10 +48,10 @@ class Settings(WineTest):
         p, fish = self.start()
         os.mkdir(p.ini)  # the file's name is taken by a folder
         box = self.open_settings(p, fish)
-        self.rig.driver("key", VK_RETURN)
+        self.rig.press(VK_RETURN, box)
         err = self.rig.wait_window("Pompitt", "#32770")
         self.assertTrue(any("に書き込めません" in t for t in self.rig.texts(err)), self.rig.texts(err))
-        self.desktop.key("Return")
+        self.rig.press(VK_RETURN, err)
         wait_for(lambda: not self.rig.find("Pompitt", "#32770"), 10, "the error box to close")
         self.assertTrue(p.running())
         self.assertTrue(self.rig.info(box).visible)  # nothing saved: the window stays

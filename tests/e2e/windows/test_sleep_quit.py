@@ -1,7 +1,7 @@
 """Sleep, the quit question and the fish's menu, with real X mouse and keys."""
 import unittest
 
-from winrig import FishWatch, WineTest, wait_for
+from winrig import VK_X, VK_Y, FishWatch, WineTest, wait_for
 
 QUESTION_TEXTS = ["Kettlewing を終了しますか？", "はい(&Y)", "いいえ(&N)"]
 MENU = ["眠る<->起きる(&S)", "設定(&C)", "終了(&X)"]
@@ -99,9 +99,8 @@ class SleepQuit(WineTest):
         lines = wait_for(lambda: self.rig.driver("menu", check=False).splitlines(), 10, "the menu")
         if len(lines) > 1:  # the items, where the system lets another process read them
             self.assertEqual([line.split("\t")[1] for line in lines[1:]], MENU)
-        self.desktop.key("x")  # 終了: asks first
-        self.rig.wait_window("確認")
-        self.desktop.key("y")
+        self.rig.press(VK_X)  # 終了: asks first
+        self.rig.press(VK_Y, self.rig.wait_window("確認"))
         self.assertEqual(p.exit_code(), 0)
 
 

@@ -29,6 +29,7 @@ WS_THICKFRAME = 0x40000
 WS_MINIMIZEBOX = 0x20000
 WS_MAXIMIZEBOX = 0x10000
 VK_RETURN, VK_TAB, VK_RIGHT, VK_ESCAPE = 0x0D, 0x09, 0x27, 0x1B
+VK_C, VK_X, VK_Y = 0x43, 0x58, 0x59
 
 
 def wine_env(desktop, **extra):
@@ -152,6 +153,17 @@ class Rig:
     def menu(self, timeout=10):
         """The handle of the open popup menu, once exactly one is open."""
         return wait_for(lambda: self.menus() == 1 and self.find("-", "#32768"), timeout, "one open menu")
+
+    def press(self, vk, window=None):
+        """A key as Windows routes it: to the foreground window's thread (an
+        open menu reads it there). Under Wine an X key goes wherever the X
+        focus is, which the window manager does not always give to the
+        window Windows made foreground. With `window`, waits until that
+        window is the foreground one first."""
+        if window:
+            wait_for(lambda: self.driver("foreground").strip() == str(window), 10,
+                     f"window {window} in the foreground", interval=0.1)
+        self.driver("key", vk)
 
     def pick(self, menu, row, rows=3):
         """Clicks a menu's item by its row, as the user does."""
