@@ -138,7 +138,7 @@ void Win32Platform::watchPointerOnce() { pointerWatch_->arm(); }
 
 bool Win32Platform::ask(const QuestionDesc& question) {
     const FishHeldOff off(fish_ ? fish_->handle() : nullptr);
-    return question_.ask(boxOwner(), question);
+    return question_.ask(boxOwner(), fish_ ? fish_->handle() : nullptr, question);
 }
 
 // On top like the fish it stands for.

@@ -97,16 +97,16 @@ INT_PTR CALLBACK QuestionProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 
 QuestionBox::QuestionBox(HINSTANCE instance) : instance_(instance) {}
 
-// On the monitor of `owner` (the fish), at that monitor's DPI.
-bool QuestionBox::ask(HWND owner, const QuestionDesc& question) {
-    const int dpi = dpiOf(owner);
+bool QuestionBox::ask(HWND owner, HWND over, const QuestionDesc& question) {
+    if (!over) over = owner;
+    const int dpi = dpiOf(over);
     if (!font_ || fontDpi_ != dpi) {
         font_ = std::make_unique<Font>(question.font, dpi);
         fontDpi_ = dpi;
     }
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+    GetMonitorInfoW(MonitorFromWindow(over, MONITOR_DEFAULTTONEAREST), &monitor);
     QuestionState state{&question, font_->handle(), dpi, monitor.rcWork};
     const INT_PTR answer = DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_QUESTION), owner, QuestionProc,
                                            reinterpret_cast<LPARAM>(&state));

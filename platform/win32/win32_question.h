@@ -21,7 +21,9 @@ public:
 
     // Owned by `owner`: it stays on top with it, and the owner takes no
     // clicks while the box is open. True for Yes.
-    bool ask(HWND owner, const QuestionDesc& question);
+    // Owned by `owner`, centred on the monitor of `over` (the fish; the
+    // owner's own when there is none) at that monitor's DPI.
+    bool ask(HWND owner, HWND over, const QuestionDesc& question);
 
 private:
     HINSTANCE instance_;

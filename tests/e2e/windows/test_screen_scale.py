@@ -5,7 +5,7 @@ import struct
 import sys
 import unittest
 
-from winrig import WineTest, set_registry, stop_wine, wait_for
+from winrig import VK_C, VK_X, VK_Y, WineTest, set_registry, stop_wine, wait_for
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux"))
 from test_screen_scale import NAVY, POSES, ink, read_bmp  # noqa: E402
@@ -62,10 +62,10 @@ class ScaleTwo(WineTest):
         return wait_for(lambda: (a := self.rig.fish_pos(fish)) == self.rig.fish_pos(fish) and a, 10,
                         "the fish to hold", interval=0.2)
 
-    def open_from_menu(self, at, key):
+    def open_from_menu(self, at, vk):
         self.desktop.click(*x_of(*at), button=3)
         wait_for(lambda: self.rig.driver("menu", check=False), 10, "the menu")
-        self.desktop.key(key)
+        self.rig.press(vk)
 
     def assert_centred_on(self, hwnd, monitor):
         x, y, w, h = self.rig.info(hwnd).rect
@@ -106,16 +106,14 @@ class ScaleTwo(WineTest):
         self.assertIn(0, counts.values(), counts)
 
         # The settings window on the pointer's monitor, the question on the fish's.
-        self.open_from_menu((x + 60, y + 60), "c")
+        self.open_from_menu((x + 60, y + 60), VK_C)
         settings = self.rig.wait_window("Kettlewing 設定")
         self.assertEqual(self.rig.info(settings).client, (480, 370))
         self.assert_centred_on(settings, LEFT)
-        self.open_from_menu((x + 60, y + 60), "x")
+        self.open_from_menu((x + 60, y + 60), VK_X)
         box = self.rig.wait_window("確認")
         self.assert_centred_on(box, LEFT)
-        xid, = wait_for(lambda: self.desktop.windows(name="確認"), 10, "the box's X window")
-        self.desktop.run("xdotool", "windowactivate", "--sync", str(xid))
-        self.desktop.key("y")
+        self.rig.press(VK_Y, box)
         self.assertEqual(p.exit_code(), 0)
 
     def test_settings_window_and_question_box_grow_with_the_dpi(self):
@@ -129,18 +127,16 @@ class ScaleTwo(WineTest):
             x, y = wait_for(lambda: (a := self.rig.fish_pos(fish)) == self.rig.fish_pos(fish) and a, 30,
                             "the fish to hold", interval=0.2)
             at = (x + 30 * dpi // 96, y + 30 * dpi // 96)
-            self.open_from_menu(at, "c")
+            self.open_from_menu(at, VK_C)
             settings = self.rig.wait_window("Kettlewing 設定")
             self.assert_centred_on(settings, PRIMARY)
-            self.open_from_menu(at, "x")
+            self.open_from_menu(at, VK_X)
             box = self.rig.wait_window("確認")
             for name, hwnd in (("settings", settings), ("question", box)):
                 wx, wy, w, h = self.rig.info(hwnd).rect
                 measured[dpi, name] = (w, h, ink(self.desktop.grab(*x_of(wx, wy), w, h)))
             self.assertEqual(self.rig.info(settings).client, (240, 185) if dpi == 96 else (480, 370))
-            xid, = wait_for(lambda: self.desktop.windows(name="確認"), 10, "the box's X window")
-            self.desktop.run("xdotool", "windowactivate", "--sync", str(xid))
-            self.desktop.key("y")
+            self.rig.press(VK_Y, box)
             self.assertEqual(p.exit_code(), 0)
         for name in ("settings", "question"):
             (w1, h1, ink1), (w2, h2, ink2) = measured[96, name], measured[192, name]
