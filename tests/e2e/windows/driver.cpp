@@ -95,6 +95,15 @@ int children(HWND h) {
     return 0;
 }
 
+// The window under a point of the screen, as Windows routes the mouse there:
+// its class, and its top-level window's class.
+int windowAt(int x, int y) {
+    HWND h = WindowFromPoint({x, y});
+    if (!h) return 1;
+    out(classOf(h) + L"\t" + classOf(GetAncestor(h, GA_ROOT)));
+    return 0;
+}
+
 int foreground() {
     std::printf("%llu\n", number(GetForegroundWindow()));
     return 0;
@@ -256,6 +265,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"children") return children(handle(arg(2)));
     if (cmd == L"menu") return menu();
     if (cmd == L"foreground") return foreground();
+    if (cmd == L"window-at") return windowAt(num(2), num(3));
     if (cmd == L"menus") return menus();
     if (cmd == L"version") return version(arg(2));
     if (cmd == L"cursor") return SetCursorPos(num(2), num(3)) ? 0 : 1;

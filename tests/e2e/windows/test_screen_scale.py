@@ -113,7 +113,7 @@ class ScaleTwo(WineTest):
         self.open_from_menu((x + 60, y + 60), VK_X)
         box = self.rig.wait_window("確認")
         self.assert_centred_on(box, LEFT)
-        self.rig.press(VK_Y, box)
+        self.rig.press(VK_Y, "確認")
         self.assertEqual(p.exit_code(), 0)
 
     def test_settings_window_and_question_box_grow_with_the_dpi(self):
@@ -136,7 +136,7 @@ class ScaleTwo(WineTest):
                 wx, wy, w, h = self.rig.info(hwnd).rect
                 measured[dpi, name] = (w, h, ink(self.desktop.grab(*x_of(wx, wy), w, h)))
             self.assertEqual(self.rig.info(settings).client, (240, 185) if dpi == 96 else (480, 370))
-            self.rig.press(VK_Y, box)
+            self.rig.press(VK_Y, "確認")
             self.assertEqual(p.exit_code(), 0)
         for name in ("settings", "question"):
             (w1, h1, ink1), (w2, h2, ink2) = measured[96, name], measured[192, name]

@@ -34,7 +34,7 @@ class Settings(WineTest):
         kids = self.rig.children(box)
         self.assertEqual(sorted(t for _, _, t, _ in kids if t), sorted(CONTROL_TEXTS))
         self.assertIn("msctls_trackbar32", [c for _, c, _, _ in kids])
-        self.rig.press(VK_RETURN, box)  # Enter presses OK, the default button
+        self.rig.press(VK_RETURN, "Kettlewing 設定")  # Enter presses OK, the default button
         wait_for(lambda: not self.rig.info(box).visible, 10, "the window to hide")
         text = p.read_ini()
         self.assertIn(b"[Unit]\r\nNoTaskTray=0\r\nDoubleExe=0\r\n", text)
@@ -48,10 +48,10 @@ class Settings(WineTest):
         p, fish = self.start()
         os.mkdir(p.ini)  # the file's name is taken by a folder
         box = self.open_settings(p, fish)
-        self.rig.press(VK_RETURN, box)
+        self.rig.press(VK_RETURN, "Kettlewing 設定")
         err = self.rig.wait_window("Pompitt", "#32770")
         self.assertTrue(any("に書き込めません" in t for t in self.rig.texts(err)), self.rig.texts(err))
-        self.rig.press(VK_RETURN, err)
+        self.rig.press(VK_RETURN, "Pompitt", "#32770")
         wait_for(lambda: not self.rig.find("Pompitt", "#32770"), 10, "the error box to close")
         self.assertTrue(p.running())
         self.assertTrue(self.rig.info(box).visible)  # nothing saved: the window stays

@@ -100,7 +100,7 @@ class SleepQuit(WineTest):
         if len(lines) > 1:  # the items, where the system lets another process read them
             self.assertEqual([line.split("\t")[1] for line in lines[1:]], MENU)
         self.rig.press(VK_X)  # 終了: asks first
-        self.rig.press(VK_Y, self.rig.wait_window("確認"))
+        self.rig.press(VK_Y, "確認")
         self.assertEqual(p.exit_code(), 0)
 
 

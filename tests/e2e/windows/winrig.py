@@ -154,15 +154,24 @@ class Rig:
         """The handle of the open popup menu, once exactly one is open."""
         return wait_for(lambda: self.menus() == 1 and self.find("-", "#32768"), timeout, "one open menu")
 
-    def press(self, vk, window=None):
+    def press(self, vk, title=None, cls="-"):
         """A key as Windows routes it: to the foreground window's thread (an
         open menu reads it there). Under Wine an X key goes wherever the X
-        focus is, which the window manager does not always give to the
-        window Windows made foreground. With `window`, waits until that
-        window is the foreground one first."""
-        if window:
-            wait_for(lambda: self.driver("foreground").strip() == str(window), 10,
-                     f"window {window} in the foreground", interval=0.1)
+        focus is, and Windows' foreground follows the X focus, which openbox
+        does not always give to a window when it maps it. With `title`, that
+        window is activated as a click on it would, and the key waits until
+        it is the foreground window."""
+        if title:
+            hwnd = self.wait_window(title, cls)
+            # Its X window: the largest of that name (the owner window shares
+            # the application's title and has no size).
+            def area(xid):
+                _, _, w, h = self.desktop.geometry(xid)
+                return w * h
+            xids = wait_for(lambda: self.desktop.windows(name=title), 10, f"the X window of {title!r}")
+            self.desktop.run("xdotool", "windowactivate", "--sync", str(max(xids, key=area)), check=False)
+            wait_for(lambda: self.driver("foreground").strip() == str(hwnd), 10,
+                     f"{title!r} in the foreground", interval=0.1)
         self.driver("key", vk)
 
     def pick(self, menu, row, rows=3):
