@@ -37,6 +37,21 @@ def ink(rows):
     return sum(counts.values()) - max(counts.values())
 
 
+def doubled_mismatches(screen, pose):
+    """Pixels of a 158x122 screen grab that are not the pose's picture
+    doubled: an opaque pixel shown otherwise, or navy shown at all (navy is
+    see-through: it never shows)."""
+    picture = read_bmp(pose)
+    bad = 0
+    for sy in range(122):
+        for sx in range(158):
+            px, py = sx // 2, sy // 2
+            opaque = px < len(picture[0]) and picture[py][px] != NAVY
+            seen = screen[sy][sx]
+            bad += seen != picture[py][px] if opaque else seen == NAVY
+    return bad
+
+
 class ScaleTwoTest(FishTest):
     def test_the_fish_is_its_picture_doubled_pixel_for_pixel(self):
         self.desktop.set_resources(SCALE_2)
@@ -47,18 +62,7 @@ class ScaleTwoTest(FishTest):
         screen = self.desktop.grab(x, y, 158, 122)
         self.shot("fish-at-scale-2")
 
-        def mismatches(pose):
-            picture = read_bmp(pose)
-            bad = 0
-            for sy in range(122):
-                for sx in range(158):
-                    px, py = sx // 2, sy // 2
-                    opaque = px < len(picture[0]) and picture[py][px] != NAVY
-                    seen = screen[sy][sx]
-                    # navy is see-through: it never shows
-                    bad += seen != picture[py][px] if opaque else seen == NAVY
-            return bad
-        counts = {pose: mismatches(pose) for pose in POSES}
+        counts = {pose: doubled_mismatches(screen, pose) for pose in POSES}
         self.assertIn(0, counts.values(), counts)
 
     def test_steps_of_six_and_a_hold_box_of_a_hundred(self):

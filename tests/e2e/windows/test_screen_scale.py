@@ -8,7 +8,7 @@ import unittest
 from winrig import VK_C, VK_X, VK_Y, WineTest, set_registry, stop_wine, wait_for
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux"))
-from test_screen_scale import NAVY, POSES, ink, read_bmp  # noqa: E402
+from test_screen_scale import POSES, doubled_mismatches, ink  # noqa: E402
 
 DPI_KEY = r"HKCU\Control Panel\Desktop"
 # Wine's X11 driver finds RandR monitors through the Xinerama that RandR
@@ -92,17 +92,7 @@ class ScaleTwo(WineTest):
             self.assertEqual(self.rig.fish_pos(fish), (x, y))
         screen = self.desktop.grab(*x_of(x, y), 158, 122)
 
-        def mismatches(pose):
-            picture = read_bmp(pose)
-            bad = 0
-            for sy in range(122):
-                for sx in range(158):
-                    px, py = sx // 2, sy // 2
-                    opaque = px < len(picture[0]) and picture[py][px] != NAVY
-                    seen_px = screen[sy][sx]
-                    bad += seen_px != picture[py][px] if opaque else seen_px == NAVY
-            return bad
-        counts = {pose: mismatches(pose) for pose in POSES}
+        counts = {pose: doubled_mismatches(screen, pose) for pose in POSES}
         self.assertIn(0, counts.values(), counts)
 
         # The settings window on the pointer's monitor, the question on the fish's.
