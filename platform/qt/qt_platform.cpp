@@ -174,7 +174,9 @@ bool QtPlatform::ask(const QuestionDesc& question) {
     return askQuestion(question, fish_ ? screenAtServerPoint(fish_->position()) : nullptr);
 }
 
+// Said on standard error as well, for a log of what went wrong.
 void QtPlatform::showError(const std::string& text, const std::string& caption) {
+    std::fprintf(stderr, "kettlewing: %s\n", text.c_str());
     showErrorBox(text, caption);
 }
 
