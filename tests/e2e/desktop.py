@@ -91,8 +91,10 @@ class Desktop:
         e.pop("WAYLAND_DISPLAY", None)
         e["XDG_SESSION_TYPE"] = "x11"
         # No session bus: Qt then docks its tray icon by XEmbed in tint2
-        # rather than looking for a StatusNotifier host.
-        e.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        # rather than looking for a StatusNotifier host. An address where no
+        # bus is, rather than none: without one D-Bus looks in
+        # $XDG_RUNTIME_DIR/bus or starts a bus for the display by itself.
+        e["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={self.tmp}/no-session-bus"
         e.update({k: str(v) for k, v in extra.items()})
         return e
 
