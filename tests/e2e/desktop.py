@@ -435,12 +435,18 @@ def _xtst():
     return _XTST
 
 
+# Icons of 20 px: the size of Wine's icon windows (a 16-px icon and its
+# border). tint2 answers an icon of another size with a made-up
+# ConfigureNotify that gives the icon's place in the panel's coordinates;
+# Wine takes such an event's place as a place on the screen, as the X rules
+# say it is, and puts its icon window at the screen's corner, where no press
+# on the icon reaches it.
 TINT2RC = """
 panel_items = S
 panel_position = bottom right horizontal
 panel_size = 200 32
 panel_background_id = 0
 systray_padding = 2 2 2
-systray_icon_size = 24
+systray_icon_size = 20
 systray_sort = ascending
 """

@@ -34,7 +34,7 @@ VK_C, VK_X, VK_Y = 0x43, 0x58, 0x59
 
 def wine_env(desktop, **extra):
     """Wine takes the display language from LC_ALL: Japanese unless a test asks otherwise."""
-    e = dict(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree=d;mshtml=d", FC_LANG="ja",
+    e = dict(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d", FC_LANG="ja",
              LC_ALL="ja_JP.UTF-8", WINEPREFIX=os.environ["WINEPREFIX"])
     e.update(extra)
     return desktop.env(**e)
