@@ -53,6 +53,13 @@ class Desktop:
         self.wm, self.tray = wm, tray
         self.procs = []
         self.tmp = tempfile.mkdtemp(prefix="kw-desktop-")
+        # The desktop's own home and runtime folder, for the window manager,
+        # the panel and every tool: the user's settings of openbox or tint2
+        # change nothing here, and nothing here lands among the user's files.
+        self.home = os.path.join(self.tmp, "home")
+        self.runtime = os.path.join(self.tmp, "runtime")
+        for folder in (self.home, self.runtime):
+            os.mkdir(folder, 0o700)
         self.display = None
         self._xtest_display = None
 
@@ -88,6 +95,11 @@ class Desktop:
     def env(self, **extra):
         e = dict(os.environ)
         e["DISPLAY"] = self.display
+        e.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+                 XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                 XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
+                 XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
+                 XDG_STATE_HOME=os.path.join(self.home, ".local", "state"))
         e.pop("WAYLAND_DISPLAY", None)
         e["XDG_SESSION_TYPE"] = "x11"
         # No session bus: Qt then docks its tray icon by XEmbed in tint2
