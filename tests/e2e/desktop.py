@@ -10,12 +10,26 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
 
 class Timeout(AssertionError):
     pass
+
+
+def run_tests():
+    """Runs the tests of the file being run. A test skips only where the
+    machine lacks what it names; under CI (CI set), whose machine has it all,
+    a skip fails the file."""
+    result = unittest.main(exit=False).result
+    if os.environ.get("CI") and result.skipped:
+        print(f"{len(result.skipped)} skipped, and CI has everything a test may need",
+              file=sys.stderr)
+        sys.exit(1)
+    sys.exit(0 if result.wasSuccessful() else 1)
 
 
 def wait_for(predicate, timeout=10.0, what="condition", interval=0.02):

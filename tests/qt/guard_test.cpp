@@ -165,8 +165,11 @@ TEST_F(GuardFolderTest, TheFirstFolderOfTheUsersAloneIsUsed) {
 TEST_F(GuardFolderTest, FoldersOfAnotherUserAreNotUsed) {
     const std::string run = dir("run");
     const std::string tmp = dir("tmp/kettlewing-" + std::to_string(uid_));
-    if (!someoneElses(run) || !someoneElses(tmp))
+    if (!someoneElses(run) || !someoneElses(tmp)) {
+        // CI's machine runs the tests as root: a skip there is a gap.
+        if (std::getenv("CI")) FAIL() << "making a folder of another user needs root";
         GTEST_SKIP() << "making a folder of another user needs root";
+    }
     vars_ = {{"XDG_RUNTIME_DIR", run}, {"TMPDIR", at("tmp")}, {"HOME", dir("home", 0755)}};
     const GuardFolder folder(env(), uid_);
     EXPECT_EQ(folder.path(), cacheFolder());

@@ -116,8 +116,7 @@ class SingleCopyTest(FishTest):
     def test_a_lock_folder_not_the_users_own_is_passed_over(self):
         # A second copy is kept out all the same: the lock goes to the next
         # folder that is the user's alone (a real folder, the user's, with no
-        # access for group or others). Only root can give a folder away: the
-        # rows of someone else's folders run as root.
+        # access for group or others).
         uid = os.getuid()
         tmp_lock = os.path.join(self.tmpdir, f"kettlewing-{uid}")
         cache_lock = os.path.join(self.home, ".cache", "kettlewing")
@@ -146,16 +145,14 @@ class SingleCopyTest(FishTest):
             ("a link", lambda: {"XDG_RUNTIME_DIR": link_to_runtime()}, tmp_lock),
             ("the one under TMPDIR open to others",
              lambda: {"XDG_RUNTIME_DIR": None, "TMPDIR": tmpdir_holding(0o777)}, cache_lock),
+            ("someone else's", lambda: {"XDG_RUNTIME_DIR": folder(0o700, nobody)}, tmp_lock),
+            ("the one under TMPDIR someone else's",
+             lambda: {"XDG_RUNTIME_DIR": None, "TMPDIR": tmpdir_holding(0o700, nobody)}, cache_lock),
         ]
-        if uid == 0:
-            cases += [
-                ("someone else's", lambda: {"XDG_RUNTIME_DIR": folder(0o700, nobody)}, tmp_lock),
-                ("the one under TMPDIR someone else's",
-                 lambda: {"XDG_RUNTIME_DIR": None, "TMPDIR": tmpdir_holding(0o700, nobody)},
-                 cache_lock),
-            ]
         for what, env, lock_folder in cases:
             with self.subTest(what):
+                if "someone else" in what and uid != 0:
+                    self.skipTest("only root can give a folder to another user")
                 env = env()
                 first, wid = self.start_fish(**env)
                 self.assertTrue(os.listdir(lock_folder), lock_folder)

@@ -17,7 +17,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desktop import Timeout, wait_for  # noqa: E402
+from desktop import Timeout, run_tests, wait_for  # noqa: E402
 
 import dbus  # noqa: E402
 
@@ -428,4 +428,4 @@ def main():
     global BINARY
     if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
         BINARY = os.path.abspath(sys.argv.pop(1))
-    unittest.main()
+    run_tests()

@@ -1,8 +1,8 @@
 """The settings window: opened from the menu, its form, OK saving the file,
 and the error box when the save is refused."""
 import os
-import unittest
 
+import winrig
 from winrig import (VK_C, VK_RETURN, WS_CAPTION, WS_EX_DLGMODALFRAME, WS_MAXIMIZEBOX, WS_MINIMIZEBOX,
                     WS_SYSMENU, WS_THICKFRAME, WineTest, wait_for)
 
@@ -59,4 +59,4 @@ class Settings(WineTest):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    winrig.run_tests()

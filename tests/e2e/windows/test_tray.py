@@ -1,7 +1,7 @@
 """The notification-area icon as Wine docks it into tint2 (XEmbed)."""
 import re
-import unittest
 
+import winrig
 from winrig import VK_ESCAPE, FishWatch, WineTest, wait_for
 
 SETTINGS = "Kettlewing 設定"
@@ -127,4 +127,4 @@ class Tray(WineTest):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    winrig.run_tests()

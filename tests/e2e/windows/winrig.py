@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desktop import Desktop, MoveWatch, Timeout, wait_for, wait_exit  # noqa: E402,F401
+from desktop import Desktop, MoveWatch, Timeout, run_tests, wait_for, wait_exit  # noqa: E402,F401
 
 WINE = "/usr/lib/wine/wine64"
 EXE = os.environ.get("KW_EXE", "")
