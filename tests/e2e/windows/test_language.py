@@ -1,7 +1,7 @@
 """The user's display language: English texts for an English user; the other
 tests run in Japanese."""
-import unittest
 
+import winrig
 from winrig import VK_C, WineTest, wait_for
 
 MENU = ["&Sleep <-> Wake", "Settings(&C)", "E&xit"]
@@ -51,4 +51,4 @@ class Language(WineTest):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    winrig.run_tests()
