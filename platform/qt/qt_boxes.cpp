@@ -5,17 +5,28 @@
 #include <QScreen>
 
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_x11.h"
 
 namespace kw::qt {
 
 namespace {
 
-// A box centred on a screen of our choosing. QMessageBox takes its size as
-// it is shown; the base class's showEvent sizes it, then it goes where we say.
+// A box of the program: above the other windows (the fish goes below them
+// while it is shown), out of the taskbar and pager as the program's other
+// windows, and centred on a screen of our choosing when one is given.
+// QMessageBox takes its size as it is shown; the base class's showEvent sizes
+// it, then it goes where we say.
 class CentredBox final : public QMessageBox {
 public:
     CentredBox(Icon icon, const QString& caption, const QString& text, QScreen* screen)
-        : QMessageBox(icon, caption, text), screen_(screen) {}
+        : QMessageBox(icon, caption, text), screen_(screen) {
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+
+    int run() {
+        setSkipTaskbar(*this);
+        return exec();
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -38,14 +49,15 @@ bool askQuestion(const QuestionDesc& question, QScreen* screen) {
     QPushButton* no = box.addButton(text(question.no), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    box.exec();
+    box.run();
     return box.clickedButton() == yes;
 }
 
-// Without a parent, QDialog centres the box on the screen.
+// Without a screen, QDialog centres the box on the primary one.
 void showErrorBox(const std::string& message, const std::string& caption) {
-    QMessageBox box(QMessageBox::Critical, text(caption), text(message), QMessageBox::Ok);
-    box.exec();
+    CentredBox box(QMessageBox::Critical, text(caption), text(message), nullptr);
+    box.addButton(QMessageBox::Ok);
+    box.run();
 }
 
 }  // namespace kw::qt

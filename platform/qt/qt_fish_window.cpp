@@ -86,6 +86,7 @@ struct FishWindow::X {
     // XInput2's major opcode; 0 when the server has no XInput 2.
     int xinputOpcode = 0;
     bool watchingPointer = false;
+    bool above = true;  // always on top, but while a box is shown
 
     // Off: every move is our own. System: the window manager moves the
     // window (from startDrag until the next moveTo). Manual: no window
@@ -100,7 +101,7 @@ struct FishWindow::X {
         WmDeleteWindow, Utf8String, NetWmName, NetWmPid, MotifWmHints, NetWmWindowType,
         NetWmWindowTypeNormal, NetWmState, NetWmStateAbove, NetWmStateSkipTaskbar,
         NetWmStateSkipPager, NetWmMoveResize, NetSupported,
-        NetSupportingWmCheck, AtomCount
+        NetSupportingWmCheck, NetWmUserTime, CompositorShadow, AtomCount
     };
     Atom atoms[AtomCount] = {};
 
@@ -124,7 +125,7 @@ struct FishWindow::X {
     void findXInput();
     void watchConnection();
 
-    void setState(bool taskbarButton);
+    void setState();
     bool windowManagerMoves();
     void sendToRoot(Atom type, long l0, long l1, long l2, long l3, long l4);
     void rootPosition(int& x, int& y);
@@ -173,7 +174,8 @@ bool FishWindow::X::connect() {
         "WM_DELETE_WINDOW", "UTF8_STRING", "_NET_WM_NAME", "_NET_WM_PID", "_MOTIF_WM_HINTS",
         "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
         "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-        "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK"};
+        "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_USER_TIME",
+        "_COMPTON_SHADOW"};
     XInternAtoms(display, const_cast<char**>(atomNames), AtomCount, False, atoms);
     root = DefaultRootWindow(display);
     return true;
@@ -280,9 +282,12 @@ void FishWindow::X::setProperties(const std::string& caption) {
     XClassHint classHint{const_cast<char*>("kettlewing"), const_cast<char*>("Kettlewing")};
     XSetClassHint(display, window, &classHint);
 
+    // The fish never takes the keyboard: no input hint and no WM_TAKE_FOCUS,
+    // so a window manager that follows the rules for windows never gives it
+    // the focus, on a map nor on a click.
     XWMHints wmHints{};
     wmHints.flags = InputHint | StateHint;
-    wmHints.input = True;
+    wmHints.input = False;
     wmHints.initial_state = NormalState;
     XSetWMHints(display, window, &wmHints);
 
@@ -307,6 +312,17 @@ void FishWindow::X::setProperties(const std::string& caption) {
     const Atom normal = atom(NetWmWindowTypeNormal);
     XChangeProperty(display, window, atom(NetWmWindowType), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&normal), 1);
+
+    // Mapped without any user action: window managers that place the focus
+    // by the user's last input time (most of them) leave it where it is.
+    const long never = 0;
+    XChangeProperty(display, window, atom(NetWmUserTime), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&never), 1);
+    // The outline is the window: a compositor's shadow would be a dark
+    // rectangle around the see-through part. picom reads this one.
+    const long noShadow = 0;
+    XChangeProperty(display, window, atom(CompositorShadow), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&noShadow), 1);
 }
 
 // Raw motion needs XInput 2. Asking for 2.2: from 2.1 on raw events reach us
@@ -331,17 +347,37 @@ void FishWindow::X::watchConnection() {
                      });
 }
 
-void FishWindow::X::setState(bool taskbarButton) {
-    Atom states[3] = {atom(NetWmStateAbove), atom(NetWmStateSkipTaskbar),
-                      atom(NetWmStateSkipPager)};
+// The program's taskbar entry, when it has one, is a window of its own
+// (qt_owner_window.h): the fish is never in a task list or pager.
+void FishWindow::X::setState() {
+    Atom states[3] = {atom(NetWmStateSkipTaskbar), atom(NetWmStateSkipPager),
+                      atom(NetWmStateAbove)};
     XChangeProperty(display, window, atom(NetWmState), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(states), taskbarButton ? 1 : 3);
+                    reinterpret_cast<unsigned char*>(states), above ? 3 : 2);
 }
 
-void FishWindow::show(bool taskbarButton) {
-    x_->setState(taskbarButton);
+void FishWindow::show() {
+    x_->setState();
     XMapWindow(x_->display, x_->window);
     XFlush(x_->display);
+}
+
+// A mapped window's state is the window manager's: it is asked to change it
+// (_NET_WM_STATE, 1 adds, 0 removes, from an application). The request has
+// reached the server when this returns, before anything the caller maps next.
+void FishWindow::setAbove(bool above) {
+    X& x = *x_;
+    if (x.above == above) return;
+    x.above = above;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(x.display, x.window, &attributes) == 0 ||
+        attributes.map_state == IsUnmapped) {
+        x.setState();
+    } else {
+        x.sendToRoot(x.atom(X::NetWmState), above ? 1 : 0, static_cast<long>(x.atom(X::NetWmStateAbove)),
+                     0, kSourceApplication, 0);
+    }
+    XSync(x.display, False);
 }
 
 // The frame's pixmap is the window's background: the server repaints every

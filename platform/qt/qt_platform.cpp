@@ -9,7 +9,9 @@
 #include "platform/qt/qt_boxes.h"
 #include "platform/qt/qt_files.h"
 #include "platform/qt/qt_fish_window.h"
+#include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_languages.h"
+#include "platform/qt/qt_owner_window.h"
 #include "platform/qt/qt_pointer_source.h"
 #include "platform/qt/qt_screen_scale.h"
 #include "platform/qt/qt_settings_path.h"
@@ -21,6 +23,8 @@
 namespace kw::qt {
 
 QtPlatform::QtPlatform() : clock_([this] { events_->onTick(); }) {
+    // Every window of the program carries the icon (_NET_WM_ICON).
+    QApplication::setWindowIcon(applicationIcon());
     endSignals_ = std::make_unique<EndSignals>([this] {
         if (events_) events_->onEndSession();
     });
@@ -32,6 +36,7 @@ QtPlatform::~QtPlatform() {
     tray_.reset();
     settings_.reset();
     fish_.reset();
+    owner_.reset();
     menu_.reset();
 }
 
@@ -79,7 +84,9 @@ void QtPlatform::guardRelease() { guard_.release(); }
 
 // ---- application ------------------------------------------------------------
 
-void QtPlatform::setTaskbarButton(bool shown, const std::string&) { taskbarButton_ = shown; }
+void QtPlatform::setTaskbarButton(bool shown, const std::string& title) {
+    if (shown) owner_ = std::make_unique<OwnerWindow>(*events_, title);
+}
 
 void QtPlatform::runLoop() {
     // The quit question or the error box may be the last window closed while
@@ -122,7 +129,10 @@ void QtPlatform::buildMenu() {
     }
 }
 
-void QtPlatform::fishShow() { fish_->show(taskbarButton_); }
+void QtPlatform::fishShow() {
+    fish_->show();
+    if (owner_) owner_->showEntry();
+}
 
 void QtPlatform::fishShowFrame(int frame) { fish_->showFrame(frame); }
 void QtPlatform::fishSetFrames(const std::vector<Image>& frames) { fish_->replaceFrames(frames); }
@@ -160,12 +170,36 @@ void QtPlatform::watchPointerOnce() {
 
 // ---- boxes ----------------------------------------------------------------------
 
+namespace {
+
+// While a box is shown the fish is among the other windows, no longer above
+// them, and the box is above them all: the fish flies on and must not cover
+// it. The fish goes back on top when the box closes.
+class FishBelowBox {
+public:
+    explicit FishBelowBox(FishWindow* fish) : fish_(fish) {
+        if (fish_) fish_->setAbove(false);
+    }
+    ~FishBelowBox() {
+        if (fish_) fish_->setAbove(true);
+    }
+    FishBelowBox(const FishBelowBox&) = delete;
+    FishBelowBox& operator=(const FishBelowBox&) = delete;
+
+private:
+    FishWindow* fish_;
+};
+
+}  // namespace
+
 // Centred on the fish's monitor.
 bool QtPlatform::ask(const QuestionDesc& question) {
+    const FishBelowBox below(fish_.get());
     return askQuestion(question, fish_ ? screenAtServerPoint(fish_->position()) : nullptr);
 }
 
 void QtPlatform::showError(const std::string& text, const std::string& caption) {
+    const FishBelowBox below(fish_.get());
     showErrorBox(text, caption);
 }
 
@@ -187,7 +221,9 @@ void QtPlatform::settingsCreate(const FormDesc& form) {
     settings_ = std::make_unique<SettingsWindow>(*events_, form);
 }
 
-void QtPlatform::settingsShow() { settings_->show(taskbarButton_); }
+void QtPlatform::settingsShow() { settings_->show(); }
+
+void QtPlatform::settingsRestore() { settings_->restore(); }
 
 void QtPlatform::settingsHide() { settings_->hide(); }
 

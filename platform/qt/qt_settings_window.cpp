@@ -34,13 +34,22 @@ SettingsWindow::SettingsWindow(Events& events, const FormDesc& form)
 
 SettingsWindow::~SettingsWindow() = default;
 
-void SettingsWindow::show(bool taskbarButton) {
+// The program's one taskbar entry, when it has one, is the owner window's.
+void SettingsWindow::show() {
     if (!window_) {
         window_ = std::make_unique<Window>(events_, form_);
         for (const auto& [id, checked] : checked_) window_->setChecked(id, checked);
         for (const auto& [id, pos] : trackPos_) window_->setTrackPos(id, pos);
     }
-    if (!taskbarButton) setSkipTaskbar(*window_);
+    setSkipTaskbar(*window_);
+    window_->showWindow();
+}
+
+// Qt takes the minimised state from the window manager (WM_STATE); leaving
+// it maps the window again, and the activation brings it to this desktop.
+void SettingsWindow::restore() {
+    if (!window_ || !window_->isMinimized()) return;
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->showWindow();
 }
 

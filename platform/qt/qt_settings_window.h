@@ -23,9 +23,11 @@ public:
     SettingsWindow(Events& events, const FormDesc& form);
     ~SettingsWindow();
 
-    // Centred on the screen the first time, afterwards where it was. Without
-    // a taskbar button it asks to be left out of the taskbar and pager.
-    void show(bool taskbarButton);
+    // Centred on the screen the first time, afterwards where it was; out of
+    // the taskbar and pager.
+    void show();
+    // A minimised window back, with the focus; any other left as it is.
+    void restore();
     void hide();
     void setChecked(ControlId id, bool checked);
     void setTrackPos(ControlId id, int pos);

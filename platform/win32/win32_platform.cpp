@@ -39,14 +39,20 @@ HWND Win32Platform::boxOwner() const { return owner_ ? owner_->handle() : nullpt
 
 namespace {
 
-// The fish takes no mouse input while a box is up, as the box's owner would not.
+// The fish takes no mouse input while a box is up, as the box's owner would
+// not, and is no longer top-most: it flies on below the box (top-most itself)
+// and goes back on top when the box closes.
 class FishHeldOff {
 public:
     explicit FishHeldOff(HWND fish) : fish_(fish) {
-        if (fish_) EnableWindow(fish_, FALSE);
+        if (!fish_) return;
+        EnableWindow(fish_, FALSE);
+        SetWindowPos(fish_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     ~FishHeldOff() {
-        if (fish_) EnableWindow(fish_, TRUE);
+        if (!fish_) return;
+        EnableWindow(fish_, TRUE);
+        SetWindowPos(fish_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     FishHeldOff(const FishHeldOff&) = delete;
     FishHeldOff& operator=(const FishHeldOff&) = delete;
@@ -159,6 +165,7 @@ void Win32Platform::settingsCreate(const FormDesc& form) {
 }
 
 void Win32Platform::settingsShow() { settings_->show(); }
+void Win32Platform::settingsRestore() { settings_->restore(); }
 void Win32Platform::settingsHide() { settings_->hide(); }
 void Win32Platform::settingsSetChecked(ControlId id, bool checked) { settings_->setChecked(id, checked); }
 void Win32Platform::settingsSetTrackPos(ControlId id, int pos) { settings_->setTrackPos(id, pos); }
