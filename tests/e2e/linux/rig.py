@@ -45,8 +45,12 @@ class FishTest(unittest.TestCase):
         self.runtime = os.path.join(self.tmp, "runtime")
         os.mkdir(self.runtime, 0o700)
         self.procs = []
-        self.desktop = Desktop(*self.screen, wm=self.wm, tray=self.tray).start()
+        self.desktop = self.make_desktop().start()
         self.addCleanup(self._clean)
+
+    def make_desktop(self):
+        """The desktop of each test: Xvfb with openbox (and tint2)."""
+        return Desktop(*self.screen, wm=self.wm, tray=self.tray)
 
     def _clean(self):
         for p in self.procs:

@@ -7,10 +7,12 @@ panel is. `WmDesktop` is the rig's Desktop with that window manager in place
 of openbox: it makes its own runtime folder, configuration folder, home and,
 where the window manager needs one, D-Bus session.
 """
+import ctypes
 import os
+import re
 import subprocess
 
-from desktop import TINT2RC, Desktop, Timeout, wait_for
+from desktop import TINT2RC, Desktop, Timeout, _xlib, wait_for
 
 
 class Recipe:
@@ -152,6 +154,13 @@ class WmDesktop(Desktop):
         self.bus = None
         self.wm_proc = None
 
+    def start(self):
+        try:
+            return super().start()
+        except BaseException:
+            self.stop()
+            raise
+
     def env(self, **extra):
         e = super().env()
         for k in list(e):
@@ -212,7 +221,53 @@ class WmDesktop(Desktop):
     # -- what the window manager says about windows ----------------------------
     def client_list(self):
         out = self.xprop_root("_NET_CLIENT_LIST")
-        return [int(w, 16) for w in re_hex(out)]
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out)]
+
+    def task_list(self, pid):
+        """The windows of process `pid` that a taskbar lists: managed
+        (_NET_CLIENT_LIST) and not asking to be skipped."""
+        return [w for w in self.client_list()
+                if re.search(rf"= {pid}$", self.xprop(w, "_NET_WM_PID").strip())
+                and "_NET_WM_STATE_SKIP_TASKBAR" not in self.xprop(w, "_NET_WM_STATE")]
+
+    def outline(self, wid):
+        """The pixels of a window's bounding shape, in window coordinates."""
+        x = _xlib()
+        ext = ctypes.CDLL("libXext.so.6")
+        ext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                            ctypes.c_void_p, ctypes.c_void_p]
+        ext.XShapeGetRectangles.restype = ctypes.POINTER(ctypes.c_short * 4)
+        dpy = self._input_display()
+        count, ordering = ctypes.c_int(), ctypes.c_int()
+        rects = ext.XShapeGetRectangles(dpy, wid, 0, ctypes.byref(count), ctypes.byref(ordering))
+        pixels = set()
+        for i in range(count.value):
+            rx, ry, rw, rh = rects[i]
+            pixels.update((c, r) for r in range(ry, ry + (rh & 0xffff)) for c in range(rx, rx + (rw & 0xffff)))
+        if rects:
+            x.XFree.argtypes = [ctypes.c_void_p]
+            x.XFree(rects)
+        return pixels
+
+    def stacking(self):
+        """The children of the root, bottom to top (XQueryTree's order)."""
+        x = _xlib()
+        dpy = self._input_display()
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 4
+        x.XQueryTree(dpy, x.XDefaultRootWindow(dpy), ctypes.byref(root), ctypes.byref(parent),
+                     ctypes.byref(children), ctypes.byref(count))
+        out = [children[i] for i in range(count.value)]
+        if children:
+            x.XFree.argtypes = [ctypes.c_void_p]
+            x.XFree(children)
+        return out
+
+    def is_above(self, upper, lower):
+        """Whether window `upper` is stacked above `lower` (their frames compared)."""
+        order = self.stacking()
+        return order.index(self.top_level(upper)) > order.index(self.top_level(lower))
 
     def focus(self):
         """The window with the keyboard focus (XGetInputFocus)."""
@@ -229,9 +284,39 @@ class WmDesktop(Desktop):
             wid = parent
 
 
-def re_hex(text):
-    import re
-    return re.findall(r"0x[0-9a-f]+", text)
+def buttons(desktop, wid):
+    """The push buttons along the bottom of a box, left to right, as screen
+    rectangles (x, y, w, h): the runs of border pixels in the lowest row that
+    has runs as long as a button is wide (Qt draws no window per button)."""
+    x0, y0, w, h = desktop.geometry(wid)
+    rows = desktop.grab(x0, y0, w, h)
+    background = rows[h // 2][1]
+
+    def runs(row):
+        found, start = [], None
+        for x, px in enumerate(row + [background]):
+            edge = sum(abs(a - b) for a, b in zip(px, background)) > 60
+            if edge and start is None:
+                start = x
+            elif not edge and start is not None:
+                if x - start >= 40:
+                    found.append((start, x))
+                start = None
+        return found
+    for bottom in range(h - 1, h // 2, -1):
+        if runs(rows[bottom]):
+            break
+    else:
+        raise AssertionError("no buttons in the box")
+    spans = runs(rows[bottom])
+
+    def same(other):  # the corners may be rounded
+        return len(other) == len(spans) and all(abs(a - c) <= 3 and abs(b - d) <= 3
+                                                for (a, b), (c, d) in zip(spans, other))
+    top = bottom - 2
+    while top > 0 and not same(runs(rows[top])):
+        top -= 1
+    return [(x0 + a, y0 + top, b - a, bottom - top + 1) for a, b in spans]
 
 
 def typing_reaches(desktop, path, word, timeout=10):
