@@ -101,7 +101,7 @@ struct FishWindow::X {
         WmDeleteWindow, Utf8String, NetWmName, NetWmPid, MotifWmHints, NetWmWindowType,
         NetWmWindowTypeNormal, NetWmState, NetWmStateAbove, NetWmStateSkipTaskbar,
         NetWmStateSkipPager, NetWmMoveResize, NetSupported,
-        NetSupportingWmCheck, NetWmUserTime, CompositorShadow, AtomCount
+        NetSupportingWmCheck, NetWmUserTime, CompositorShadow, GtkFrameExtents, AtomCount
     };
     Atom atoms[AtomCount] = {};
 
@@ -139,6 +139,8 @@ struct FishWindow::X {
     void onButtonRelease(const XButtonEvent& e);
     void onMotion(const XMotionEvent& e);
     void onConfigure(const XConfigureEvent& e);
+    void onReparent(const XReparentEvent& e);
+    void markNoShadow(Window target);
     void onClientMessage(const XClientMessageEvent& e);
     void onGenericEvent(const XGenericEventCookie& e);
 };
@@ -175,7 +177,7 @@ bool FishWindow::X::connect() {
         "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
         "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
         "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_USER_TIME",
-        "_COMPTON_SHADOW"};
+        "_COMPTON_SHADOW", "_GTK_FRAME_EXTENTS"};
     XInternAtoms(display, const_cast<char**>(atomNames), AtomCount, False, atoms);
     root = DefaultRootWindow(display);
     return true;
@@ -318,11 +320,43 @@ void FishWindow::X::setProperties(const std::string& caption) {
     const long never = 0;
     XChangeProperty(display, window, atom(NetWmUserTime), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&never), 1);
-    // The outline is the window: a compositor's shadow would be a dark
-    // rectangle around the see-through part. picom reads this one.
+    // No compositor's shadow: it would be a dark rectangle around the
+    // see-through part, or a blur along the outline. A window that draws its
+    // own frame (frame extents of its own, all 0 here) gets none from
+    // mutter, xfwm4 or KWin, nor from picom with its usual configuration;
+    // picom always honours _COMPTON_SHADOW, read on the window it paints
+    // (also on the window manager's frame: markFrame).
+    const long noExtents[4] = {0, 0, 0, 0};
+    XChangeProperty(display, window, atom(GtkFrameExtents), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(noExtents), 4);
+    markNoShadow(window);
+}
+
+void FishWindow::X::markNoShadow(Window target) {
     const long noShadow = 0;
-    XChangeProperty(display, window, atom(CompositorShadow), XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(display, target, atom(CompositorShadow), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&noShadow), 1);
+}
+
+// The window manager's frame around the fish, once it has put it in one: a
+// compositor paints the frame, and reads its properties there. Only this
+// one notice is asked for: the moves of every tick would come back too.
+void FishWindow::X::onReparent(const XReparentEvent& e) {
+    if (e.window != window) return;
+    if (drag != Drag::System) XSelectInput(display, window, kBaseMask);
+    if (e.parent == root) return;
+    ErrorTrap trap(display);  // the frame may be gone again
+    Window frame = e.parent;
+    for (;;) {
+        Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, frame, &rootReturn, &parent, &children, &count)) break;
+        if (children != nullptr) XFree(children);
+        if (parent == root || parent == 0) break;
+        frame = parent;
+    }
+    markNoShadow(frame);
+    trap.release();
 }
 
 // Raw motion needs XInput 2. Asking for 2.2: from 2.1 on raw events reach us
@@ -358,6 +392,7 @@ void FishWindow::X::setState() {
 
 void FishWindow::show() {
     x_->setState();
+    XSelectInput(x_->display, x_->window, kBaseMask | StructureNotifyMask);  // until reparented
     XMapWindow(x_->display, x_->window);
     XFlush(x_->display);
 }
@@ -552,6 +587,7 @@ void FishWindow::X::dispatch(XEvent& event) {
     case ButtonRelease: onButtonRelease(event.xbutton); break;
     case MotionNotify: onMotion(event.xmotion); break;
     case ConfigureNotify: onConfigure(event.xconfigure); break;
+    case ReparentNotify: onReparent(event.xreparent); break;
     case ClientMessage: onClientMessage(event.xclient); break;
     case GenericEvent: onGenericEvent(event.xcookie); break;
     default: break;

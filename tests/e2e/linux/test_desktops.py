@@ -244,15 +244,19 @@ class DesktopTest(FishTest):
         self.assertEqual(self.end(p), 0)
 
     def test_no_shadow_outside_the_outline(self):
-        """On a white desktop, every pixel around the sleeping fish and off
-        its outline stays white: no compositor's shadow, rectangular or not."""
+        """Over a white window, every pixel around the sleeping fish and off
+        its outline stays white: no compositor's shadow, rectangular or not.
+        (A window, not the root: compositors paint the root themselves.)"""
         d = self.desktop
-        d.run("xsetroot", "-solid", "white")
-        p, wid = self.start_managed_fish(pointer=(400, 300))
-        self.hold_over(wid, (400, 300))
+        white = d.spawn(["xterm", "-bg", "white", "-fg", "white", "-geometry", "80x30+300+200"])
+        backdrop = wait_for(lambda: d.windows(pid=white.pid), 20, "the white window")[0]
+        bx, by, bw, bh = d.geometry(backdrop)
+        centre = (bx + bw // 2, by + bh // 2)
+        p, wid = self.start_managed_fish(pointer=centre)
+        self.hold_over(wid, centre)
         d.click(*self.catch(wid, BODY))
         self.wait_asleep(wid)
-        d.move_pointer(*FAR)
+        d.move_pointer(bx + 5, by + 5)
         fx, fy, fw, fh = d.geometry(wid)
         outline = d.outline(wid)
         margin = 30
