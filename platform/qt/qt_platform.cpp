@@ -85,7 +85,7 @@ void QtPlatform::guardRelease() { guard_.release(); }
 // ---- application ------------------------------------------------------------
 
 void QtPlatform::setTaskbarButton(bool shown, const std::string& title) {
-    if (shown) owner_ = std::make_unique<OwnerWindow>(*events_, title);
+    owner_ = std::make_unique<OwnerWindow>(*events_, title, shown);
 }
 
 void QtPlatform::runLoop() {
@@ -130,8 +130,8 @@ void QtPlatform::buildMenu() {
 }
 
 void QtPlatform::fishShow() {
+    owner_->showEntry();
     fish_->show();
-    if (owner_) owner_->showEntry();
 }
 
 void QtPlatform::fishShowFrame(int frame) { fish_->showFrame(frame); }
@@ -195,12 +195,13 @@ private:
 // Centred on the fish's monitor.
 bool QtPlatform::ask(const QuestionDesc& question) {
     const FishBelowBox below(fish_.get());
-    return askQuestion(question, fish_ ? screenAtServerPoint(fish_->position()) : nullptr);
+    return askQuestion(question, fish_ ? screenAtServerPoint(fish_->position()) : nullptr,
+                       owner_.get());
 }
 
 void QtPlatform::showError(const std::string& text, const std::string& caption) {
     const FishBelowBox below(fish_.get());
-    showErrorBox(text, caption);
+    showErrorBox(text, caption, owner_.get());
 }
 
 // ---- tray -----------------------------------------------------------------------
@@ -218,7 +219,7 @@ void QtPlatform::trayHide() {
 // ---- settings window ------------------------------------------------------------
 
 void QtPlatform::settingsCreate(const FormDesc& form) {
-    settings_ = std::make_unique<SettingsWindow>(*events_, form);
+    settings_ = std::make_unique<SettingsWindow>(*events_, form, owner_.get());
 }
 
 void QtPlatform::settingsShow() { settings_->show(); }

@@ -77,7 +77,7 @@ private:
     void pointerReported();
 
     Events* events_ = nullptr;
-    // The taskbar entry (NoTaskTray=1); null: none.
+    // Owns the settings window and the boxes; the taskbar entry (NoTaskTray=1).
     std::unique_ptr<OwnerWindow> owner_;
     TickClock clock_;
     Guard guard_;

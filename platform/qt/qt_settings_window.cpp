@@ -29,15 +29,15 @@ QFont formFont(const FontDesc& desc) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(Events& events, const FormDesc& form)
-    : events_(events), form_(form) {}
+SettingsWindow::SettingsWindow(Events& events, const FormDesc& form, QWidget* owner)
+    : events_(events), form_(form), owner_(owner) {}
 
 SettingsWindow::~SettingsWindow() = default;
 
 // The program's one taskbar entry, when it has one, is the owner window's.
 void SettingsWindow::show() {
     if (!window_) {
-        window_ = std::make_unique<Window>(events_, form_);
+        window_ = std::make_unique<Window>(events_, form_, owner_);
         for (const auto& [id, checked] : checked_) window_->setChecked(id, checked);
         for (const auto& [id, pos] : trackPos_) window_->setTrackPos(id, pos);
     }
@@ -75,8 +75,8 @@ void SettingsWindow::setTrackPos(ControlId id, int pos) {
 
 // A fixed dialog border: a title bar with a close box and nothing else, and
 // a fixed size, so no window manager offers to resize or maximise it.
-SettingsWindow::Window::Window(Events& events, const FormDesc& form)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+SettingsWindow::Window::Window(Events& events, const FormDesc& form, QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       events_(events) {
     setWindowTitle(text(form.caption));

@@ -42,12 +42,12 @@ class DesktopTest(FishTest):
         return WmDesktop(RECIPE, *self.screen, tray=True)
 
     # -- helpers -------------------------------------------------------------------
-    def start_terminal(self):
+    def start_terminal(self, geometry="50x8+400+300"):
         """A terminal with the keyboard focus; what is typed into it lands in a file."""
         d = self.desktop
         self.typed = os.path.join(self.tmp, "typed.txt")
         open(self.typed, "w").close()
-        term = d.spawn(["xterm", "-geometry", "50x8+400+300", "-e", "sh", "-c", f"exec cat >> {self.typed}"])
+        term = d.spawn(["xterm", "-geometry", geometry, "-e", "sh", "-c", f"exec cat >> {self.typed}"])
         self.terminal = wait_for(lambda: d.windows(pid=term.pid), 20, "the terminal")[0]
         d.run("xdotool", "windowactivate", str(self.terminal), check=False)
         self.words = 0
@@ -168,20 +168,19 @@ class DesktopTest(FishTest):
 
     def test_above_a_window_raised_over_it(self):
         d = self.desktop
-        self.start_terminal()
+        self.start_terminal("80x24+0+0")  # where the fish comes
         p, wid = self.start_managed_fish()
         x, y = self.catch(wid, BODY)
         d.click(x, y)
         self.wait_asleep(wid)
-        term = d.top_level(self.terminal)
-        fx, fy = self.position(wid)
-        d.run("xdotool", "windowmove", "--sync", str(term), str(max(fx - 20, 0)), str(max(fy - 20, 0)), check=False)
-        d.run("xdotool", "windowactivate", "--sync", str(self.terminal), check=False)
-        d.run("xdotool", "windowraise", str(term), check=False)
-        wait_for(lambda: d.active_window() == self.terminal or d.focus() == self.terminal, 10,
-                 "the terminal to be active")
+        # A click on the terminal beside the fish raises it, and the window
+        # manager is asked to activate it too.
+        tx, ty, tw, th = d.geometry(self.terminal)
+        d.click(tx + tw - 40, ty + th - 40)
+        d.run("xdotool", "windowactivate", str(self.terminal), check=False)
         self.assert_terminal_types("terminal raised")
-        self.assertTrue(d.is_above(wid, term), "the terminal raised over the fish")
+        self.assertTrue(d.is_above(wid, self.terminal), "the terminal raised over the fish")
+        fx, fy = self.position(wid)
         self.assertIn(d.window_under_pointer(fx + BODY[0], fy + BODY[1]), (wid, d.top_level(wid)))
         self.assertEqual(self.end(p), 0)
 
