@@ -87,6 +87,9 @@ struct FishWindow::X {
     int xinputOpcode = 0;
     bool watchingPointer = false;
     bool above = true;  // always on top, but while a box is shown
+    // Where the program last put the window's corner.
+    int placedLeft = 0;
+    int placedTop = 0;
 
     // Off: every move is our own. System: the window manager moves the
     // window (from startDrag until the next moveTo). Manual: no window
@@ -101,7 +104,8 @@ struct FishWindow::X {
         WmDeleteWindow, Utf8String, NetWmName, NetWmPid, MotifWmHints, NetWmWindowType,
         NetWmWindowTypeNormal, NetWmState, NetWmStateAbove, NetWmStateSkipTaskbar,
         NetWmStateSkipPager, NetWmMoveResize, NetSupported,
-        NetSupportingWmCheck, NetWmUserTime, CompositorShadow, GtkFrameExtents, AtomCount
+        NetSupportingWmCheck, NetWmUserTime, CompositorShadow, GtkFrameExtents, WmTakeFocus,
+        AtomCount
     };
     Atom atoms[AtomCount] = {};
 
@@ -177,7 +181,7 @@ bool FishWindow::X::connect() {
         "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
         "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
         "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_USER_TIME",
-        "_COMPTON_SHADOW", "_GTK_FRAME_EXTENTS"};
+        "_COMPTON_SHADOW", "_GTK_FRAME_EXTENTS", "WM_TAKE_FOCUS"};
     XInternAtoms(display, const_cast<char**>(atomNames), AtomCount, False, atoms);
     root = DefaultRootWindow(display);
     return true;
@@ -284,9 +288,11 @@ void FishWindow::X::setProperties(const std::string& caption) {
     XClassHint classHint{const_cast<char*>("kettlewing"), const_cast<char*>("Kettlewing")};
     XSetClassHint(display, window, &classHint);
 
-    // The fish never takes the keyboard: no input hint and no WM_TAKE_FOCUS,
-    // so a window manager that follows the rules for windows never gives it
-    // the focus, on a map nor on a click.
+    // The fish never takes the keyboard: no input hint, so a window manager
+    // never gives it the focus, on a map nor on a click. WM_TAKE_FOCUS makes
+    // the window one that decides for itself (and it declines, by doing
+    // nothing): i3 gives the focus to a window without the input hint
+    // unless the window takes part in that protocol.
     XWMHints wmHints{};
     wmHints.flags = InputHint | StateHint;
     wmHints.input = False;
@@ -295,8 +301,8 @@ void FishWindow::X::setProperties(const std::string& caption) {
 
     setSizeHints();
 
-    Atom deleteWindow = atom(WmDeleteWindow);
-    XSetWMProtocols(display, window, &deleteWindow, 1);
+    Atom protocols[2] = {atom(WmDeleteWindow), atom(WmTakeFocus)};
+    XSetWMProtocols(display, window, protocols, 2);
 
     const long pid = getpid();
     XChangeProperty(display, window, atom(NetWmPid), XA_CARDINAL, 32, PropModeReplace,
@@ -345,6 +351,11 @@ void FishWindow::X::onReparent(const XReparentEvent& e) {
     if (e.window != window) return;
     if (drag != Drag::System) XSelectInput(display, window, kBaseMask);
     if (e.parent == root) return;
+    // Managed now, and placed where the program put it: i3 centres a
+    // floating window when it maps it, whatever position it asks for.
+    int left = 0, top = 0;
+    rootPosition(left, top);
+    if (left != placedLeft || top != placedTop) XMoveWindow(display, window, placedLeft, placedTop);
     ErrorTrap trap(display);  // the frame may be gone again
     Window frame = e.parent;
     for (;;) {
@@ -434,6 +445,8 @@ void FishWindow::showFrame(int frame) {
 void FishWindow::sendMovesWith(MoveSender sender) { x_->moveSender = std::move(sender); }
 
 void FishWindow::moveTo(int left, int top) {
+    x_->placedLeft = left;
+    x_->placedTop = top;
     if (x_->drag != X::Drag::Off) {
         x_->drag = X::Drag::Off;
         XSelectInput(x_->display, x_->window, kBaseMask);
@@ -661,6 +674,7 @@ void FishWindow::X::onConfigure(const XConfigureEvent& e) {
     events.onFishDragged({x, y});
 }
 
+// WM_TAKE_FOCUS is declined by leaving it unanswered.
 void FishWindow::X::onClientMessage(const XClientMessageEvent& e) {
     if (e.format == 32 && static_cast<Atom>(e.data.l[0]) == atom(WmDeleteWindow))
         events.onEndSession();

@@ -195,7 +195,8 @@ class DesktopTest(FishTest):
         box = self.window(QUESTION)
         wait_for(lambda: d.active_window() in (box, d.top_level(box)) or d.focus() == box, 10,
                  "the question to have the focus")
-        yes, no = buttons(d, box)
+        # Found once the box is drawn (a compositor may show it a little later).
+        yes, no = wait_for(lambda: buttons(d, box), 10, "the question's buttons")
         spot = self.fish_over(wid, no)
         self.shot(f"question-{RECIPE}")
         self.assertTrue(d.is_above(box, wid), "the fish over the question")
@@ -211,12 +212,14 @@ class DesktopTest(FishTest):
         self.assertEqual(self.end(p), 0)
 
     def test_a_minimised_settings_window_comes_back(self):
-        if not RECIPE.minimises:
-            self.skipTest(f"{RECIPE} has no minimised state (no iconify)")
         d = self.desktop
         p, wid = self.start_managed_fish()
         self.menu_item(p, wid, "c")
         win = self.window(SETTINGS)
+        wait_for(lambda: "Normal" in d.xprop(win, "WM_STATE"), 10, "the settings window managed")
+        if "_NET_WM_ACTION_MINIMIZE" not in d.xprop(win, "_NET_WM_ALLOWED_ACTIONS"):
+            # i3 minimises nothing; mutter and IceWM no dialog that has an owner.
+            self.skipTest(f"{RECIPE} offers no minimising of the settings window")
         d.run("xdotool", "windowminimize", "--sync", str(win))
         wait_for(lambda: "Iconic" in d.xprop(win, "WM_STATE"), 10, "the settings window minimised")
         self.menu_item(p, wid, "c")
@@ -272,9 +275,11 @@ class DesktopTest(FishTest):
         tray = d.tray_owner()
 
         def docked():
+            # A window of the program's in someone else's window: not one the
+            # window manager manages for the program, nor inside one.
             root = d.root()
-            return [w for w in d.windows(pid=p.pid) if w != wid and d.parent(w) != root
-                    and d.top_level(w) != d.top_level(wid)]
+            ours = {d.top_level(w) for w in d.managed(p.pid)}
+            return [w for w in d.windows(pid=p.pid) if d.parent(w) != root and d.top_level(w) not in ours]
         icon = wait_for(docked, 20, f"the icon in the tray of {RECIPE} (owner {tray:#x})")[0]
         x, y, w, h = d.geometry(icon)
         known = d.windows(pid=p.pid)

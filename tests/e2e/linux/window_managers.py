@@ -24,8 +24,6 @@ class Recipe:
     own_tray = False
     # The keys of its window switcher, where it has one.
     switcher = "alt+Tab"
-    # Whether it can minimise (iconify) a window.
-    minimises = True
     # Extra processes beside the window manager (a compositor).
     extras = ()
 
@@ -76,10 +74,8 @@ class I3(Recipe):
     name = "i3"
     argv = ("i3", "-c", "{home}/.config/i3/config")
     own_tray = True
-    # i3 has no window switcher, and no minimised state: a window is on a
-    # workspace or in the scratchpad.
+    # i3 has no window switcher.
     switcher = None
-    minimises = False
 
     def configure(self, home):
         write(home, ".config/i3/config",
@@ -223,12 +219,17 @@ class WmDesktop(Desktop):
         out = self.xprop_root("_NET_CLIENT_LIST")
         return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out)]
 
-    def task_list(self, pid):
-        """The windows of process `pid` that a taskbar lists: managed
-        (_NET_CLIENT_LIST) and not asking to be skipped."""
+    def managed(self, pid):
+        """The windows of process `pid` that the window manager manages
+        (_NET_CLIENT_LIST)."""
         return [w for w in self.client_list()
-                if re.search(rf"= {pid}$", self.xprop(w, "_NET_WM_PID").strip())
-                and "_NET_WM_STATE_SKIP_TASKBAR" not in self.xprop(w, "_NET_WM_STATE")]
+                if re.search(rf"= {pid}$", self.xprop(w, "_NET_WM_PID").strip())]
+
+    def task_list(self, pid):
+        """The windows of process `pid` that a taskbar lists: managed and not
+        asking to be skipped."""
+        return [w for w in self.managed(pid)
+                if "_NET_WM_STATE_SKIP_TASKBAR" not in self.xprop(w, "_NET_WM_STATE")]
 
     def outline(self, wid):
         """The pixels of a window's bounding shape, in window coordinates."""
