@@ -181,7 +181,9 @@ class DesktopTest(FishTest):
         self.assert_terminal_types("terminal raised")
         self.assertTrue(d.is_above(wid, self.terminal), "the terminal raised over the fish")
         fx, fy = self.position(wid)
-        self.assertIn(d.window_under_pointer(fx + BODY[0], fy + BODY[1]), (wid, d.top_level(wid)))
+        under = d.window_under_pointer(fx + BODY[0], fy + BODY[1])
+        self.assertIn(under, (wid, d.top_level(wid)), d.run("xwininfo", "-id", str(under), check=False)
+                      + d.run("xwininfo", "-root", "-children", check=False))
         self.assertEqual(self.end(p), 0)
 
     def test_the_question_is_above_the_fish_and_its_buttons_take_a_click(self):
@@ -218,7 +220,7 @@ class DesktopTest(FishTest):
         win = self.window(SETTINGS)
         wait_for(lambda: "Normal" in d.xprop(win, "WM_STATE"), 10, "the settings window managed")
         if "_NET_WM_ACTION_MINIMIZE" not in d.xprop(win, "_NET_WM_ALLOWED_ACTIONS"):
-            # i3 minimises nothing; mutter and IceWM no dialog that has an owner.
+            # i3 minimises nothing; xfwm4, mutter, IceWM and fluxbox no dialog that has an owner.
             self.skipTest(f"{RECIPE} offers no minimising of the settings window")
         d.run("xdotool", "windowminimize", "--sync", str(win))
         wait_for(lambda: "Iconic" in d.xprop(win, "WM_STATE"), 10, "the settings window minimised")

@@ -174,7 +174,8 @@ class WmDesktop(Desktop):
         if r.needs_bus:
             self.start_bus()
         argv = [a.format(home=self.home) for a in r.argv]
-        self.wm_proc = self.spawn(argv, stderr=open(os.path.join(self.tmp, "wm.log"), "wb"))
+        with open(os.path.join(self.tmp, "wm.log"), "wb") as log:
+            self.wm_proc = self.spawn(argv, stderr=log)
         self.openbox = self.wm_proc  # the name the base class reports on
         try:
             wait_for(lambda: self.wm_proc.poll() is None and
@@ -182,7 +183,8 @@ class WmDesktop(Desktop):
                      30, f"{r} to manage the screen")
             self.wait_wm_manages(60)
             for extra in r.extras:
-                self.spawn(list(extra), stderr=open(os.path.join(self.tmp, "extra.log"), "ab"))
+                with open(os.path.join(self.tmp, "extra.log"), "ab") as log:
+                    self.spawn(list(extra), stderr=log)
             if r.extras:
                 wait_for(lambda: self.selection_owner("_NET_WM_CM_S0") != 0, 30,
                          "the compositor to own the screen")
