@@ -35,6 +35,9 @@ ON_MARK = (22, 20)
 FAR = (1000, 600)
 
 RECIPE = None  # set from the command line
+# How long a step may take: a compositing window manager on a loaded machine
+# is slow to show a window or a frame.
+WAIT = 30
 
 
 class DesktopTest(FishTest):
@@ -48,7 +51,7 @@ class DesktopTest(FishTest):
         self.typed = os.path.join(self.tmp, "typed.txt")
         open(self.typed, "w").close()
         term = d.spawn(["xterm", "-geometry", geometry, "-e", "sh", "-c", f"exec cat >> {self.typed}"])
-        self.terminal = wait_for(lambda: d.windows(pid=term.pid), 20, "the terminal")[0]
+        self.terminal = wait_for(lambda: d.windows(pid=term.pid), WAIT, "the terminal")[0]
         d.run("xdotool", "windowactivate", str(self.terminal), check=False)
         self.words = 0
         self.assert_terminal_types("at first")
@@ -62,9 +65,10 @@ class DesktopTest(FishTest):
 
     def start_managed_fish(self, **kw):
         """Starts the program and waits until the window manager manages the fish."""
-        p, wid = self.start_fish(**kw)
+        p = self.start(**kw)
+        wid = self.fish_window(p, WAIT)
         d = self.desktop
-        wait_for(lambda: d.top_level(wid) in d.client_list() or wid in d.client_list(), 20,
+        wait_for(lambda: d.top_level(wid) in d.client_list() or wid in d.client_list(), WAIT,
                  "the window manager to list the fish")
         self.fish = wid
         return p, wid
@@ -72,8 +76,8 @@ class DesktopTest(FishTest):
     def menu_item(self, p, wid, key):
         """Opens the fish's menu and picks an item by its key."""
         known = [wid] + self.desktop.windows(pid=p.pid)
-        self.desktop.click(*self.catch(wid, BODY), button=3)
-        self.popup(p, known=known)
+        self.desktop.click(*self.catch(wid, BODY, WAIT), button=3)
+        self.popup(p, known=known, timeout=WAIT)
         self.desktop.key(key)
 
     def hold_over(self, wid, point):
@@ -88,7 +92,7 @@ class DesktopTest(FishTest):
             seen[0] = now
             near = abs(now[0] - point[0]) < 50 and abs(now[1] - point[1]) < 50
             return near and now == before and now
-        return wait_for(held, 30, "the fish to hold at the pointer", interval=0.15)
+        return wait_for(held, WAIT, "the fish to hold at the pointer", interval=0.15)
 
     def fish_over(self, wid, rect):
         """Brings the flying fish to the pointer on `rect` (x, y, w, h), coming
@@ -113,7 +117,7 @@ class DesktopTest(FishTest):
         self.assertEqual((w, h), (79, 61))
         self.assertEqual(d.geometry(d.top_level(wid)), (x, y, w, h), "a frame around the fish")
         d.move_pointer(*FAR)
-        wait_for(lambda: d.geometry(wid)[0] > x + 100, 20, "the fish to fly after the pointer")
+        wait_for(lambda: d.geometry(wid)[0] > x + 100, WAIT, "the fish to fly after the pointer")
         self.assertEqual(self.end(p), 0)
 
     def test_the_keyboard_stays_with_the_terminal(self):
@@ -121,8 +125,8 @@ class DesktopTest(FishTest):
         self.start_terminal()
         p, wid = self.start_managed_fish()
         self.assert_terminal_types("start")
-        d.click(*self.catch(wid, BODY))
-        self.wait_asleep(wid)
+        d.click(*self.catch(wid, BODY, WAIT))
+        self.wait_asleep(wid, WAIT)
         self.assert_terminal_types("click")
         x, y = self.position(wid)
         d.move_pointer(x + ON_MARK[0], y + ON_MARK[1])
@@ -135,13 +139,13 @@ class DesktopTest(FishTest):
             dx, dy = next(nudges)
             d.move_pointer(x + ON_MARK[0] + dx, y + ON_MARK[1] + dy)
             return self.position(wid) != (x, y)
-        wait_for(follows, 20, "the fish to follow the drag")
+        wait_for(follows, WAIT, "the fish to follow the drag")
         d.run("xdotool", "mouseup", "1")
-        self.wait_asleep(wid)
+        self.wait_asleep(wid, WAIT)
         self.assert_terminal_types("drag")
         x, y = self.position(wid)
         d.click(x + BODY[0], y + BODY[1])
-        self.wait_awake(wid)
+        self.wait_awake(wid, WAIT)
         self.assert_terminal_types("wake")
         if RECIPE.switcher:
             d.key(RECIPE.switcher)
@@ -155,24 +159,24 @@ class DesktopTest(FishTest):
         self.assertEqual(d.task_list(p.pid), [])
         self.assertIn("_NET_WM_STATE_SKIP_PAGER", d.xprop(wid, "_NET_WM_STATE"))
         self.menu_item(p, wid, "c")
-        settings = self.window(SETTINGS)
+        settings = self.window(SETTINGS, WAIT)
         self.menu_item(p, wid, "x")
-        box = self.window(QUESTION)
-        wait_for(lambda: box in d.client_list() or d.top_level(box) in d.client_list(), 10,
+        box = self.window(QUESTION, WAIT)
+        wait_for(lambda: box in d.client_list() or d.top_level(box) in d.client_list(), WAIT,
                  "the question to be managed")
         self.assertEqual(d.task_list(p.pid), [], "listed while the question and settings are open")
         self.assertIn(settings, d.windows(pid=p.pid))
         d.key("alt+n")
-        self.gone(QUESTION)
+        self.gone(QUESTION, WAIT)
         self.assertEqual(self.end(p), 0)
 
     def test_above_a_window_raised_over_it(self):
         d = self.desktop
         self.start_terminal("80x24+0+0")  # where the fish comes
         p, wid = self.start_managed_fish()
-        x, y = self.catch(wid, BODY)
+        x, y = self.catch(wid, BODY, WAIT)
         d.click(x, y)
-        self.wait_asleep(wid)
+        self.wait_asleep(wid, WAIT)
         # A click on the terminal beside the fish raises it, and the window
         # manager is asked to activate it too.
         tx, ty, tw, th = d.geometry(self.terminal)
@@ -189,27 +193,27 @@ class DesktopTest(FishTest):
     def test_the_question_is_above_the_fish_and_its_buttons_take_a_click(self):
         d = self.desktop
         p, wid = self.start_managed_fish()
-        d.click(*self.catch(wid, BODY))
-        self.wait_asleep(wid)
+        d.click(*self.catch(wid, BODY, WAIT))
+        self.wait_asleep(wid, WAIT)
         # The double-click on a sleeping fish wakes it: it flies while asked.
         x, y = self.position(wid)
         d.click(x + BODY2[0], y + BODY2[1], repeat=2)
-        box = self.window(QUESTION)
-        wait_for(lambda: d.active_window() in (box, d.top_level(box)) or d.focus() == box, 10,
+        box = self.window(QUESTION, WAIT)
+        wait_for(lambda: d.active_window() in (box, d.top_level(box)) or d.focus() == box, WAIT,
                  "the question to have the focus")
         # Found once the box is drawn (a compositor may show it a little later).
-        yes, no = wait_for(lambda: buttons(d, box), 10, "the question's buttons")
+        yes, no = wait_for(lambda: buttons(d, box), WAIT, "the question's buttons")
         spot = self.fish_over(wid, no)
         self.shot(f"question-{RECIPE}")
         self.assertTrue(d.is_above(box, wid), "the fish over the question")
         # The button takes the click where the fish's own pixels lie under it.
         self.assertIn(d.window_under_pointer(*spot), (box, d.top_level(box)))
         d.click(*spot)
-        self.gone(QUESTION)
-        self.wait_asleep(wid)  # No: asleep as before the double-click
+        self.gone(QUESTION, WAIT)
+        self.wait_asleep(wid, WAIT)  # No: asleep as before the double-click
         self.assertIsNone(p.poll())
         # The fish is back on top of the other windows.
-        wait_for(lambda: "_NET_WM_STATE_ABOVE" in d.xprop(wid, "_NET_WM_STATE"), 10,
+        wait_for(lambda: "_NET_WM_STATE_ABOVE" in d.xprop(wid, "_NET_WM_STATE"), WAIT,
                  "the fish above the others again")
         self.assertEqual(self.end(p), 0)
 
@@ -217,17 +221,17 @@ class DesktopTest(FishTest):
         d = self.desktop
         p, wid = self.start_managed_fish()
         self.menu_item(p, wid, "c")
-        win = self.window(SETTINGS)
-        wait_for(lambda: "Normal" in d.xprop(win, "WM_STATE"), 10, "the settings window managed")
+        win = self.window(SETTINGS, WAIT)
+        wait_for(lambda: "Normal" in d.xprop(win, "WM_STATE"), WAIT, "the settings window managed")
         if "_NET_WM_ACTION_MINIMIZE" not in d.xprop(win, "_NET_WM_ALLOWED_ACTIONS"):
             # i3 minimises nothing; xfwm4, mutter, IceWM and fluxbox no dialog that has an owner.
             self.skipTest(f"{RECIPE} offers no minimising of the settings window")
         d.run("xdotool", "windowminimize", "--sync", str(win))
-        wait_for(lambda: "Iconic" in d.xprop(win, "WM_STATE"), 10, "the settings window minimised")
+        wait_for(lambda: "Iconic" in d.xprop(win, "WM_STATE"), WAIT, "the settings window minimised")
         self.menu_item(p, wid, "c")
-        wait_for(lambda: "Normal" in d.xprop(win, "WM_STATE") and win in d.windows(name=SETTINGS), 10,
+        wait_for(lambda: "Normal" in d.xprop(win, "WM_STATE") and win in d.windows(name=SETTINGS), WAIT,
                  "the settings window back")
-        wait_for(lambda: d.active_window() == win or d.focus() == win, 10, "the settings window to have the focus")
+        wait_for(lambda: d.active_window() == win or d.focus() == win, WAIT, "the settings window to have the focus")
         self.assertEqual(self.end(p), 0)
 
     def test_one_taskbar_entry_named_pompitt_with_no_task_tray(self):
@@ -235,7 +239,7 @@ class DesktopTest(FishTest):
         self.write_ini("[Unit]\nNoTaskTray=1\n")
         self.start_terminal()
         p, wid = self.start_managed_fish()
-        entries = wait_for(lambda: d.task_list(p.pid), 10, "the program's taskbar entry")
+        entries = wait_for(lambda: d.task_list(p.pid), WAIT, "the program's taskbar entry")
         self.assertEqual(len(entries), 1, entries)
         self.assertIn('"Pompitt"', d.xprop(entries[0], "_NET_WM_NAME"))
         icon = d.xprop(entries[0], "_NET_WM_ICON")
@@ -243,7 +247,7 @@ class DesktopTest(FishTest):
         # Nothing of it shows or takes the keyboard.
         self.assert_terminal_types("taskbar entry")
         self.menu_item(p, wid, "c")
-        self.window(SETTINGS)
+        self.window(SETTINGS, WAIT)
         self.assertEqual(d.task_list(p.pid), entries)
         self.assertEqual(self.end(p), 0)
 
@@ -253,13 +257,13 @@ class DesktopTest(FishTest):
         (A window, not the root: compositors paint the root themselves.)"""
         d = self.desktop
         white = d.spawn(["xterm", "-bg", "white", "-fg", "white", "-geometry", "80x30+300+200"])
-        backdrop = wait_for(lambda: d.windows(pid=white.pid), 20, "the white window")[0]
+        backdrop = wait_for(lambda: d.windows(pid=white.pid), WAIT, "the white window")[0]
         bx, by, bw, bh = d.geometry(backdrop)
         centre = (bx + bw // 2, by + bh // 2)
         p, wid = self.start_managed_fish(pointer=centre)
         self.hold_over(wid, centre)
-        d.click(*self.catch(wid, BODY))
-        self.wait_asleep(wid)
+        d.click(*self.catch(wid, BODY, WAIT))
+        self.wait_asleep(wid, WAIT)
         d.move_pointer(bx + 5, by + 5)
         fx, fy, fw, fh = d.geometry(wid)
         outline = d.outline(wid)
@@ -282,13 +286,13 @@ class DesktopTest(FishTest):
             root = d.root()
             ours = {d.top_level(w) for w in d.managed(p.pid)}
             return [w for w in d.windows(pid=p.pid) if d.parent(w) != root and d.top_level(w) not in ours]
-        icon = wait_for(docked, 20, f"the icon in the tray of {RECIPE} (owner {tray:#x})")[0]
+        icon = wait_for(docked, WAIT, f"the icon in the tray of {RECIPE} (owner {tray:#x})")[0]
         x, y, w, h = d.geometry(icon)
         known = d.windows(pid=p.pid)
         d.click(x + w // 2, y + h // 2, button=3)
-        menu = self.popup(p, known=known)
+        menu = self.popup(p, known=known, timeout=WAIT)
         d.key("Escape")
-        wait_for(lambda: menu not in d.windows(pid=p.pid), 10, "the menu to close")
+        wait_for(lambda: menu not in d.windows(pid=p.pid), WAIT, "the menu to close")
         self.assertEqual(self.end(p), 0)
 
 

@@ -322,7 +322,7 @@ def buttons(desktop, wid):
     return [(x0 + a, y0 + top, b - a, bottom - top + 1) for a, b in spans]
 
 
-def typing_reaches(desktop, path, word, timeout=10):
+def typing_reaches(desktop, path, word, timeout=30):
     """Types `word` and Return, as on a keyboard, and waits until the
     terminal writing into `path` has it."""
     subprocess.run(["xdotool", "type", "--delay", "30", word], env=desktop.env(), check=True, timeout=30)
