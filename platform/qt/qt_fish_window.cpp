@@ -632,9 +632,11 @@ void FishWindow::X::onButtonPress(const XButtonEvent& e) {
 
     if (*button == MouseButton::Right) {
         // The menu opens on Qt's connection and must grab the pointer there:
-        // our press's own grab would refuse it.
+        // our press's own grab would refuse it. Synced, not only sent: the
+        // server takes the requests of two connections in no set order, and
+        // on a busy machine Qt's grab could come first and fail.
         XUngrabPointer(display, e.time);
-        XFlush(display);
+        XSync(display, False);
     }
     events.onFishMouseDown(*button, {e.x, e.y}, isDouble);
     if (*button == MouseButton::Right) events.onFishContextMenu({e.x_root, e.y_root});
