@@ -331,7 +331,7 @@ void FishWindow::X::setProperties(const std::string& caption) {
     // own frame (frame extents of its own, all 0 here) gets none from
     // mutter, xfwm4 or KWin, nor from picom with its usual configuration;
     // picom always honours _COMPTON_SHADOW, read on the window it paints
-    // (also on the window manager's frame: markFrame).
+    // (also on the window manager's frame: onReparent).
     const long noExtents[4] = {0, 0, 0, 0};
     XChangeProperty(display, window, atom(GtkFrameExtents), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(noExtents), 4);

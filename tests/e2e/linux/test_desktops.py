@@ -149,6 +149,8 @@ class DesktopTest(FishTest):
         self.assert_terminal_types("wake")
         if RECIPE.switcher:
             d.key(RECIPE.switcher)
+            # The switcher holds the keyboard until it has chosen.
+            wait_for(d.keyboard_free, WAIT, "the window switcher to let go of the keyboard")
             self.assert_terminal_types("window switcher")
             self.assertNotEqual(d.active_window(), wid)
         self.assertEqual(self.end(p), 0)

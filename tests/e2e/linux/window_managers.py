@@ -255,6 +255,20 @@ class WmDesktop(Desktop):
             x.XFree(rects)
         return pixels
 
+    def keyboard_free(self):
+        """Whether no client holds the keyboard (a window switcher holds it
+        while it shows): a grab of our own is granted, and let go at once."""
+        x = _xlib()
+        dpy = self._input_display()
+        x.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                    ctypes.c_int, ctypes.c_ulong]
+        x.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        granted = x.XGrabKeyboard(dpy, x.XDefaultRootWindow(dpy), 0, 1, 1, 0) == 0
+        if granted:
+            x.XUngrabKeyboard(dpy, 0)
+        x.XSync(dpy, 0)
+        return granted
+
     def stacking(self):
         """The children of the root, bottom to top (XQueryTree's order)."""
         x = _xlib()
