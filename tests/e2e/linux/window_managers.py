@@ -78,14 +78,14 @@ class I3(Recipe):
     switcher = None
 
     def configure(self, home):
+        # i3bar's tray on Xvfb's one output, "screen" (it has no primary one).
         # The first line says which syntax: without it i3 takes the file for
         # an old one, and shows an error bar when converting it fails.
         write(home, ".config/i3/config",
               "# i3 config file (v4)\n"
               "font pango:monospace 8\n"
               "focus_follows_mouse no\n"
-              "bar {\n  status_command sh -c 'while :; do echo i3bar; sleep 3600; done'\n"
-              "  tray_output primary\n  position bottom\n}\n")
+              "bar {\n  tray_output screen\n  position bottom\n}\n")
 
 
 class IceWM(Recipe):
