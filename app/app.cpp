@@ -55,7 +55,7 @@ void App::guarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        platform_.showError(std::string(e.what()) + ".", std::string(kAppTitle));
+        platform_.showError(std::string(e.what()).append(tr(kFullStop)), std::string(kAppTitle));
     }
 }
 

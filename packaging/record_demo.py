@@ -6,7 +6,7 @@
 writes docs/fish.gif (the fish flying after the pointer), docs/fish-2x.png (the
 fish on a desktop of scale 2), docs/settings.png (the settings window, opened
 from the fish's menu) and docs/tray.png; `--only fish-2x.png` makes one of them. Needs Xvfb, openbox,
-xdotool, xsetroot (x11-xserver-utils) and ImageMagick: `scripts/deps package`.
+xdotool, xsetroot (x11-xserver-utils) and ImageMagick: `scripts/deps package-test`.
 
 Frames are read straight from the X server every ~80 ms (ImageMagick's
 `import` takes ~300 ms a frame). X screen grabs leave the pointer out, so an

@@ -1,5 +1,6 @@
 #include "settings_file/ini_file.h"
 
+#include "settings_file/ini_encoding.h"
 #include "settings_file/ini_text.h"
 #include "ui/texts.h"
 
@@ -7,15 +8,34 @@ namespace kw {
 
 namespace {
 
-std::string cannotWrite(const std::string& path) {
-    std::string text(tr("%s に書き込めません"));
-    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, path);
-    return text;
+// The error's text for each reason; %s is the file's path.
+std::string_view cannotWriteFormat(FileProblem why) {
+    switch (why) {
+    case FileProblem::NoPermission: return "%s に書き込めません（書き込む権限がありません）";
+    case FileProblem::NotAFile: return "%s に書き込めません（通常のファイルではありません）";
+    case FileProblem::TooLarge:
+        return "%s に書き込めません（1 MB を超えるファイルは設定ファイルとして扱いません）";
+    case FileProblem::DiskFull: return "%s に書き込めません（ディスクに空きがありません）";
+    case FileProblem::ReadOnly: return "%s に書き込めません（読み取り専用です）";
+    case FileProblem::None:
+    case FileProblem::Other: break;
+    }
+    return "%s に書き込めません";
 }
 
 }  // namespace
 
-IniWriteError::IniWriteError(const std::string& path) : std::runtime_error(cannotWrite(path)) {}
+std::string cannotWriteText(const std::string& path, FileProblem why) {
+    return fill(tr(cannotWriteFormat(why)), {path});
+}
+
+IniWriteError::IniWriteError(const std::string& path, FileProblem why)
+    : std::runtime_error(cannotWriteText(path, why)) {}
+
+std::string iniText(const FileRead& file) {
+    if (file.status != FileRead::Status::Ok) return {};
+    return ini::decode(file.bytes).text;
+}
 
 std::optional<std::int32_t> parseInteger(std::string_view text) {
     std::string_view s = text;
@@ -66,18 +86,21 @@ std::int32_t readInteger(std::string_view text, std::string_view section, std::s
 
 std::int32_t IniFile::readInteger(std::string_view section, std::string_view key,
                                   std::int32_t def) const {
-    const FileRead file = store_.readFile(path_);
-    if (file.status != FileRead::Status::Ok) return def;
-    return kw::readInteger(file.bytes, section, key, def);
+    return kw::readInteger(iniText(store_.readFile(path_)), section, key, def);
 }
 
 void IniFile::writeIntegers(std::initializer_list<IniInteger> values) const {
     const FileRead file = store_.readFile(path_);
-    if (file.status == FileRead::Status::Unreadable) throw IniWriteError(path_);
-    std::string text = file.bytes;
+    if (file.status == FileRead::Status::Unreadable) throw IniWriteError(path_, file.problem);
+    ini::DecodedText decoded = ini::decode(file.bytes);
     for (const IniInteger& v : values)
-        text = ini::setValue(text, v.section, v.key, std::to_string(v.value), store_.newline());
-    if (!store_.replaceFile(path_, text)) throw IniWriteError(path_);
+        decoded.text =
+            ini::setValue(decoded.text, v.section, v.key, std::to_string(v.value), store_.newline());
+    const std::string bytes = ini::encode(decoded.encoding, decoded.text, decoded.tail);
+    // A file just under the bound must not grow past it: it would not be read.
+    if (bytes.size() > kMaxFileBytes) throw IniWriteError(path_, FileProblem::TooLarge);
+    if (const FileProblem why = store_.replaceFile(path_, bytes); why != FileProblem::None)
+        throw IniWriteError(path_, why);
 }
 
 }  // namespace kw

@@ -13,12 +13,16 @@
 
 namespace kw {
 
-// A write the system refused. Its text names the file: "<path> に書き込めません",
-// in the user's language.
+// A write that was refused. Its text names the file and says why, in the
+// user's language: "<path> に書き込めません（読み取り専用です）"; with no
+// reason known, "<path> に書き込めません".
 class IniWriteError : public std::runtime_error {
 public:
-    explicit IniWriteError(const std::string& path);
+    IniWriteError(const std::string& path, FileProblem why);
 };
+
+// The error's text, for a file and a reason.
+std::string cannotWriteText(const std::string& path, FileProblem why);
 
 // The integer in a value text: optional sign, then decimal digits, or '$' and
 // hexadecimal digits ("0x"/"0X" at the start of a longer text count as '$').
@@ -44,14 +48,19 @@ public:
     std::int32_t readInteger(std::string_view section, std::string_view key,
                              std::int32_t def) const;
     // Sets every value, in order, as decimal text, and replaces the file once:
-    // all or nothing. Throws IniWriteError when the file cannot be read or
-    // replaced; it is then left as it was.
+    // all or nothing, in the file's own encoding (ini_encoding.h). Throws
+    // IniWriteError when the file cannot be read or replaced; it is then left
+    // as it was.
     void writeIntegers(std::initializer_list<IniInteger> values) const;
 
 private:
     FileStore& store_;
     std::string path_;
 };
+
+// The text of a file as read, its byte-order mark taken off (UTF-16 as
+// UTF-8); empty when the file could not be read.
+std::string iniText(const FileRead& file);
 
 // Settings values are held as their low 16 bits.
 inline std::uint16_t low16(std::int32_t v) { return static_cast<std::uint16_t>(v); }

@@ -7,10 +7,8 @@
 namespace kw {
 
 Settings Settings::load(FileStore& store, const std::string& path) {
-    FileRead file = store.readFile(path);
-    if (file.status != FileRead::Status::Ok) file.bytes.clear();
-    const std::string_view text = file.bytes;
-    const auto read = [text](std::string_view section, std::string_view key, std::int32_t def) {
+    const std::string text = iniText(store.readFile(path));
+    const auto read = [&text](std::string_view section, std::string_view key, std::int32_t def) {
         return low16(readInteger(text, section, key, def));
     };
     Settings s;
@@ -18,7 +16,9 @@ Settings Settings::load(FileStore& store, const std::string& path) {
     s.doubleExe = read("Unit", "DoubleExe", 0);
     s.dblClickDead = read("Fish", "DblClickDead", 0);
     s.notStop = read("Fish", "NotStop", 0);
-    s.interval = std::min<std::uint16_t>(read("Fish", "Intvl", 25), kSlowestInterval);
+    // A period of 0 would stop the timer for good: the fish would never fly.
+    const std::uint16_t interval = read("Fish", "Intvl", kDefaultInterval);
+    s.interval = interval == 0 ? kDefaultInterval : std::min<std::uint16_t>(interval, kSlowestInterval);
     return s;
 }
 

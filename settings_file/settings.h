@@ -17,6 +17,7 @@ namespace kw {
 // The movement period's range as the speed bar offers it, in ms.
 inline constexpr int kFastestInterval = 10;
 inline constexpr int kSlowestInterval = 40;
+inline constexpr std::uint16_t kDefaultInterval = 25;
 
 struct Settings {
     // [Unit]
@@ -25,11 +26,12 @@ struct Settings {
     // [Fish]
     std::uint16_t dblClickDead = 0;  // DblClickDead: 1 = a double-click quits at once
     std::uint16_t notStop = 0;       // NotStop: 0 = the fish stops at arc ends
-    std::uint16_t interval = 25;     // Intvl: movement period in ms
+    std::uint16_t interval = kDefaultInterval;  // Intvl: movement period in ms
 
     // Reads the file; anything missing or malformed gives the default. A
     // period slower than the speed bar allows is loaded as its slowest; a
-    // faster one is kept as it is.
+    // faster one is kept as it is, except 0 (its low 16 bits), which would
+    // stop the fish for good: that one is the default.
     static Settings load(FileStore& store, const std::string& path);
     // Writes all five in one replace of the file, keeping everything else in
     // it. Throws IniWriteError when refused; the file is then as it was.

@@ -148,7 +148,10 @@ inline QuestionDesc translated(QuestionDesc q) {
 }
 
 // The error box's text when the fish window cannot be made.
-inline constexpr std::string_view kNoFishWindow = "魚のウィンドウを作れません.";
+inline constexpr std::string_view kNoFishWindow = "魚のウィンドウを作れません。";
+// The full stop the error box puts after the text of an error that ended a
+// handler ("." in English).
+inline constexpr std::string_view kFullStop = "。";
 
 // The application's name: the fish window's caption and the tray icon's tip.
 inline constexpr std::string_view kAppName = "Kettlewing";

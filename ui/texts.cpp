@@ -126,4 +126,19 @@ std::string_view tr(std::string_view text) {
     return catalog ? catalog->translate(text) : text;
 }
 
+std::string fill(std::string_view format, std::initializer_list<std::string_view> values) {
+    std::string out;
+    auto next = values.begin();
+    for (std::size_t at = 0; at < format.size();) {
+        const std::size_t mark = format.find("%s", at);
+        if (mark == std::string_view::npos || next == values.end()) {
+            out.append(format.substr(at));
+            break;
+        }
+        out.append(format.substr(at, mark - at)).append(*next++);
+        at = mark + 2;
+    }
+    return out;
+}
+
 }  // namespace kw

@@ -7,6 +7,7 @@
 // gets the English one. Adding a language is adding a catalog file.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -39,5 +40,8 @@ void useLanguages(const std::vector<std::string>& preferred);
 
 // `text` in the chosen language.
 std::string_view tr(std::string_view text);
+
+// `format` with each "%s" replaced by the next of `values`, in order.
+std::string fill(std::string_view format, std::initializer_list<std::string_view> values);
 
 }  // namespace kw

@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/command_line.h"
+#include "platform/qt/qt_languages.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_x11.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -18,17 +21,31 @@ bool isWaylandSession() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version answer before anything starts, with no display.
+    kw::useLanguages(kw::qt::userLanguages());
+    const kw::CommandLineAnswer answer =
+        kw::answerCommandLine(std::vector<std::string>(argv + 1, argv + argc), "kettlewing");
+    if (!answer.run) {
+        std::fputs(answer.text.c_str(), answer.error ? stderr : stdout);
+        return answer.exitCode;
+    }
+
     // Placing the window needs X11: under Wayland we run on XWayland (and
     // ask the compositor where the pointer is, qt_pointer_source.h).
     if (isWaylandSession()) setenv("QT_QPA_PLATFORM", "xcb", 1);
     const char* qpa = std::getenv("QT_QPA_PLATFORM");
     const bool xcb = qpa == nullptr || qpa[0] == '\0' || std::strncmp(qpa, "xcb", 3) == 0;
     // Qt would abort with a page of advice; one line says it.
-    if (xcb && !kw::qt::canOpenDisplay()) {
+    if (xcb) {
         const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "kettlewing: cannot open the X display \"%s\"\n",
-                     display ? display : "");
-        return 1;
+        if (display == nullptr || display[0] == '\0') {
+            std::fprintf(stderr, "kettlewing: no X display: DISPLAY is not set\n");
+            return 1;
+        }
+        if (!kw::qt::canOpenDisplay()) {
+            std::fprintf(stderr, "kettlewing: cannot open the X display \"%s\"\n", display);
+            return 1;
+        }
     }
 
     QApplication application(argc, argv);

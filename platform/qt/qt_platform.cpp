@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <chrono>
+#include <cstdio>
 
 #include "platform/qt/qt_boxes.h"
 #include "platform/qt/qt_files.h"
@@ -44,9 +45,17 @@ void QtPlatform::setEvents(Events* events) { events_ = events; }
 
 // ---- files ------------------------------------------------------------------
 
-FileRead QtPlatform::readFile(const std::string& path) { return readWholeFile(path); }
+// A settings file that is there but cannot be read leaves the defaults in
+// force; the line on standard error says why at start, the error box at a
+// save.
+FileRead QtPlatform::readFile(const std::string& path) {
+    FileRead file = readWholeFile(path);
+    if (file.status == FileRead::Status::Unreadable)
+        std::fprintf(stderr, "kettlewing: %s is not read: %s\n", path.c_str(), describe(file.problem));
+    return file;
+}
 
-bool QtPlatform::replaceFile(const std::string& path, const std::string& bytes) {
+FileProblem QtPlatform::replaceFile(const std::string& path, const std::string& bytes) {
     return replaceWholeFile(path, bytes);
 }
 
@@ -199,7 +208,9 @@ bool QtPlatform::ask(const QuestionDesc& question) {
                        owner_.get());
 }
 
+// Said on standard error as well, for a log of what went wrong.
 void QtPlatform::showError(const std::string& text, const std::string& caption) {
+    std::fprintf(stderr, "kettlewing: %s\n", text.c_str());
     const FishBelowBox below(fish_.get());
     showErrorBox(text, caption, owner_.get());
 }

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_pointer_choice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -49,11 +50,32 @@ PointerFrom choosePointerFrom(const std::function<const char*(const char*)>& env
     return PointerFrom::Unsupported;
 }
 
-Point toRoot(double x, double y, Extent from, Extent root) {
-    if (from.width <= 0 || from.height <= 0 || root.width <= 0 || root.height <= 0)
-        return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
-    return {static_cast<int>(std::lround(x * root.width / from.width)),
-            static_cast<int>(std::lround(y * root.height / from.height))};
+namespace {
+
+// X coordinates are 16-bit.
+constexpr double kLargestScreen = 32767;
+
+bool known(Extent e) { return e.width > 0 && e.height > 0; }
+
+}  // namespace
+
+Extent extentOf(double width, double height) {
+    const auto side = [](double v) { return std::isfinite(v) && v >= 1 && v <= kLargestScreen; };
+    if (!side(width) || !side(height)) return {};
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+std::optional<Point> toRoot(double x, double y, Extent from, Extent root) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
+    if (known(from) && known(root)) {
+        x = x * root.width / from.width;
+        y = y * root.height / from.height;
+    }
+    const double right = known(root) ? root.width - 1 : kLargestScreen;
+    const double bottom = known(root) ? root.height - 1 : kLargestScreen;
+    const double left = known(root) ? 0 : -kLargestScreen - 1;
+    return Point{static_cast<int>(std::lround(std::clamp(x, left, right))),
+                 static_cast<int>(std::lround(std::clamp(y, left, bottom)))};
 }
 
 }  // namespace kw::qt

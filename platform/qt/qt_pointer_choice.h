@@ -32,10 +32,16 @@ struct Extent {
     int height = 0;
 };
 
+// A size the compositor reported: nothing ({0, 0}) unless both sides are
+// finite, positive and no larger than an X screen can be.
+Extent extentOf(double width, double height);
+
 // A position in the compositor's logical space (of size `from`) on the X
 // server's root window (of size `root`): XWayland may count in device pixels
 // where the compositor counts in logical ones. One factor for the whole
-// screen, so it holds while every output has the same scale.
-Point toRoot(double x, double y, Extent from, Extent root);
+// screen, so it holds while every output has the same scale. The result lies
+// on the root window (on the X screen's coordinates while its size is not
+// known); nothing when x or y is not a finite number.
+std::optional<Point> toRoot(double x, double y, Extent from, Extent root);
 
 }  // namespace kw::qt

@@ -29,12 +29,16 @@ Extent rootSize() {
 CompositorPointer::CompositorPointer(std::function<void()> moved)
     : bus_(QDBusConnection::sessionBus()), moved_(std::move(moved)) {}
 
+// What arrives over the bus is checked: a position that is no number is
+// dropped, one off the desktop is brought onto its edge.
 void CompositorPointer::report(double x, double y, Extent compositor) {
     if (compositor.width != compositor_.width || compositor.height != compositor_.height) {
         compositor_ = compositor;
         root_ = rootSize();
     }
-    last_ = toRoot(x, y, compositor_, root_);
+    const std::optional<Point> at = toRoot(x, y, compositor_, root_);
+    if (!at) return;
+    last_ = at;
     moved_();
 }
 

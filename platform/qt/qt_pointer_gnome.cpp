@@ -99,7 +99,7 @@ void GnomePointer::ask() {
 void GnomePointer::Moved(int x, int y, int width, int height) {
     answered_ = true;
     gaveUp_ = false;
-    report(x, y, {width, height});
+    report(x, y, extentOf(width, height));
 }
 
 void GnomePointer::giveUp(PointerNotice notice) {

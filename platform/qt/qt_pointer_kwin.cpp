@@ -86,7 +86,7 @@ void KWinPointer::run(int id) {
 
 void KWinPointer::onUpdate(double x, double y, double width, double height) {
     deadline_.stop();
-    report(x, y, {static_cast<int>(width), static_cast<int>(height)});
+    report(x, y, extentOf(width, height));
 }
 
 void KWinPointer::giveUp() {

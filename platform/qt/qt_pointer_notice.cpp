@@ -3,14 +3,13 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
-#include <QDir>
-#include <QFileInfo>
-#include <QFile>
 #include <QStringList>
 #include <QVariantMap>
 #include <cstdio>
 
+#include "platform/qt/qt_files.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_xdg.h"
 #include "ui/texts.h"
 
 namespace kw::qt {
@@ -27,23 +26,18 @@ const char* word(PointerNotice notice) {
     return "unsupported";
 }
 
-QString recordPath() {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty()) state = QDir::homePath() + "/.local/state";
-    return state + "/kettlewing/told";
-}
-
-// True the first time this key is seen; the key is remembered.
-bool firstTime(const QString& key) {
-    const QString path = recordPath();
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QStringList told = QString::fromUtf8(file.readAll()).split('\n');
-        file.close();
-        if (told.contains(key)) return false;
-    }
-    QDir().mkpath(QFileInfo(path).path());
-    if (file.open(QIODevice::Append)) file.write((key + '\n').toUtf8());
+// True the first time this key is seen; the key is remembered. The record
+// is read and replaced as the settings file is: nothing in its place (a FIFO,
+// a huge file) can hold the program up, and one that cannot be read is left
+// as it is.
+bool firstTime(const std::string& key) {
+    const std::string path = xdgFolder("XDG_STATE_HOME", ".local/state") + "/kettlewing/told";
+    const FileRead record = readWholeFile(path);
+    if (record.status == FileRead::Status::Unreadable) return true;
+    std::string told = record.bytes;
+    if (("\n" + told).find("\n" + key + "\n") != std::string::npos) return false;
+    if (!told.empty() && told.back() != '\n') told += '\n';
+    replaceWholeFile(path, told + key + "\n");
     return true;
 }
 
@@ -69,7 +63,7 @@ void tellOnce(PointerNotice notice) {
     const std::string_view body = tr(noticeText(notice));
     std::fprintf(stderr, "kettlewing: the pointer comes from the X server: %s\n", word(notice));
     const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP", "unknown");
-    if (!firstTime(desktop + ':' + word(notice))) return;
+    if (!firstTime((desktop + ':' + word(notice)).toStdString())) return;
     QDBusMessage notify = QDBusMessage::createMethodCall(
         "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
         "org.freedesktop.Notifications", "Notify");

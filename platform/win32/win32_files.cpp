@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "win32_text.h"
 
@@ -29,6 +31,19 @@ private:
     HANDLE h_;
 };
 
+FileRead unreadable(FileProblem why) { return {FileRead::Status::Unreadable, {}, why}; }
+
+FileProblem problemOf(DWORD error) {
+    switch (error) {
+    case ERROR_ACCESS_DENIED: return FileProblem::NoPermission;
+    case ERROR_WRITE_PROTECT: return FileProblem::ReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return FileProblem::DiskFull;
+    case ERROR_DIRECTORY: return FileProblem::NotAFile;
+    default: return FileProblem::Other;
+    }
+}
+
 // Creates every missing folder above `path`.
 void makeParents(const std::wstring& path) {
     for (std::size_t i = path.find_first_of(L"\\/", 3); i != std::wstring::npos;
@@ -41,54 +56,123 @@ bool writeAll(HANDLE h, const std::string& bytes) {
     while (done < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
         DWORD wrote = 0;
-        if (!WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) return false;
+        if (!WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr)) return false;
+        if (wrote == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
         done += wrote;
     }
     return true;
 }
 
+// Earlier versions named their temporary files "<name>.<pid>-<n>.tmp"; a
+// save killed half-way left one behind. They are removed.
+void removeOldTemporaries(const std::wstring& target) {
+    const std::size_t slash = target.find_last_of(L"\\/");
+    const std::wstring folder = target.substr(0, slash + 1);
+    const std::wstring prefix = target.substr(slash + 1) + L".";
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((target + L".*-*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::wstring middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        const std::size_t dash = middle.find(L'-');
+        const auto digits = [](const std::wstring& s) {
+            return !s.empty() && s.find_first_not_of(L"0123456789") == std::wstring::npos;
+        };
+        if (dash != std::wstring::npos && digits(middle.substr(0, dash)) && digits(middle.substr(dash + 1)))
+            DeleteFileW((folder + name).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// Renames the open file `h` over `target`, as one step: no other save can
+// come between the writing and the renaming.
+bool renameOpenFile(HANDLE h, const std::wstring& target) {
+    const std::size_t size = offsetof(FILE_RENAME_INFO, FileName) + (target.size() + 1) * sizeof(WCHAR);
+    std::vector<std::byte> buffer(size);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(target.size() * sizeof(WCHAR));
+    std::copy(target.begin(), target.end(), info->FileName);
+    info->FileName[target.size()] = L'\0';
+    return SetFileInformationByHandle(h, FileRenameInfo, info, static_cast<DWORD>(size)) != 0;
+}
+
+void deleteOpenFile(HANDLE h) {
+    FILE_DISPOSITION_INFO info{TRUE};
+    SetFileInformationByHandle(h, FileDispositionInfo, &info, sizeof info);
+}
+
 }  // namespace
 
 FileRead readWholeFile(const std::string& path) {
-    Handle h(CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const std::wstring name = wide(path);
+    // Looked at before it is opened: a huge file is not read at all.
+    WIN32_FILE_ATTRIBUTE_DATA about;
+    if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &about)) {
+        const DWORD err = GetLastError();
+        if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) return {};
+        return unreadable(problemOf(err));
+    }
+    if (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return unreadable(FileProblem::NotAFile);
+    const unsigned long long size = static_cast<unsigned long long>(about.nFileSizeHigh) << 32 | about.nFileSizeLow;
+    if (size > kMaxFileBytes) return unreadable(FileProblem::TooLarge);
+
+    Handle h(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.ok()) {
         const DWORD err = GetLastError();
-        if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) return {FileRead::Status::Missing, {}};
-        // A folder, no permission, locked...
-        return {FileRead::Status::Unreadable, {}};
+        if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) return {};
+        return unreadable(problemOf(err));
     }
-    FileRead out{FileRead::Status::Ok, {}};
+    if (GetFileType(h.get()) != FILE_TYPE_DISK) return unreadable(FileProblem::NotAFile);
+    FileRead out{FileRead::Status::Ok, {}, FileProblem::None};
     char buf[64 * 1024];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) return {FileRead::Status::Unreadable, {}};
+        if (!ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) return unreadable(problemOf(GetLastError()));
         if (got == 0) break;
+        if (out.bytes.size() + got > kMaxFileBytes) return unreadable(FileProblem::TooLarge);
         out.bytes.append(buf, got);
     }
     return out;
 }
 
-bool replaceWholeFile(const std::string& path, const std::string& bytes) {
+FileProblem replaceWholeFile(const std::string& path, const std::string& bytes) {
     const std::wstring target = wide(path);
     makeParents(target);
-    std::wstring temp;
+    // A read-only file is refused, as the profile functions refuse it.
+    if (const DWORD attributes = GetFileAttributesW(target.c_str()); attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileProblem::NotAFile;
+        if (attributes & FILE_ATTRIBUTE_READONLY) return FileProblem::ReadOnly;
+    }
+    removeOldTemporaries(target);
+
+    // One temporary file per settings file, held open for this save alone:
+    // another copy saving at the same moment waits for it, and one left by a
+    // save that was killed is taken over.
+    const std::wstring temp = target + L".tmp";
     HANDLE created = INVALID_HANDLE_VALUE;
-    for (unsigned n = 0; n < 100 && created == INVALID_HANDLE_VALUE; ++n) {
-        temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n) + L".tmp";
-        created = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+    for (int attempt = 0; attempt < 50 && created == INVALID_HANDLE_VALUE; ++attempt) {
+        created = CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (created != INVALID_HANDLE_VALUE) break;
+        const DWORD err = GetLastError();
+        if (err != ERROR_SHARING_VIOLATION) return problemOf(err);
+        Sleep(20);
     }
     Handle h(created);
-    if (!h.ok()) return false;
-    const bool written = writeAll(h.get(), bytes) && FlushFileBuffers(h.get()) && h.close();
-    if (!written ||
-        !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        h.close();
-        DeleteFileW(temp.c_str());
-        return false;
-    }
-    return true;
+    if (!h.ok()) return FileProblem::Other;
+    if (writeAll(h.get(), bytes) && FlushFileBuffers(h.get()) && renameOpenFile(h.get(), target))
+        return FileProblem::None;
+    const FileProblem why = problemOf(GetLastError());
+    deleteOpenFile(h.get());
+    return why;
 }
 
 }  // namespace kw::win32

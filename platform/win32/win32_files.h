@@ -7,9 +7,11 @@
 
 namespace kw::win32 {
 
+// Only a file on disk of at most kMaxFileBytes is read.
 FileRead readWholeFile(const std::string& path);
-// Creates the missing folders, writes a temporary file beside the target in
-// full, flushes it and moves it over the target.
-bool replaceWholeFile(const std::string& path, const std::string& bytes);
+// Creates the missing folders, writes the target's one temporary file
+// "<file>.tmp" beside it in full (held open alone for the save), flushes it
+// and renames it over the target. A read-only file is refused.
+FileProblem replaceWholeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace kw::win32

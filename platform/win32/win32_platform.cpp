@@ -67,7 +67,7 @@ private:
 
 FileRead Win32Platform::readFile(const std::string& path) { return readWholeFile(path); }
 
-bool Win32Platform::replaceFile(const std::string& path, const std::string& bytes) {
+FileProblem Win32Platform::replaceFile(const std::string& path, const std::string& bytes) {
     return replaceWholeFile(path, bytes);
 }
 

@@ -32,7 +32,7 @@ public:
 
     // ---- FileStore ---------------------------------------------------------
     FileRead readFile(const std::string& path) override;
-    bool replaceFile(const std::string& path, const std::string& bytes) override;
+    FileProblem replaceFile(const std::string& path, const std::string& bytes) override;
     const char* newline() const override { return "\r\n"; }
 
     // ---- Platform ----------------------------------------------------------

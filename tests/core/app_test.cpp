@@ -64,7 +64,7 @@ TEST(StartUp, NoFishWindowShowsTheErrorAndEndsWithFailure) {
     // The guard is given back; no icon, no settings window, no loop.
     EXPECT_EQ(verbs(p), (std::vector<std::string>{"guardProbe", "guardCreate", "noTaskbarButton",
                                                   "fishCreate", "guardRelease"}));
-    EXPECT_EQ(p.errors, std::vector<std::string>{"Pompitt: 魚のウィンドウを作れません."});
+    EXPECT_EQ(p.errors, std::vector<std::string>{"Pompitt: 魚のウィンドウを作れません。"});
     EXPECT_FALSE(p.timerRunning);
 }
 
@@ -98,7 +98,7 @@ TEST(Errors, AnErrorInAHandlerIsShownAndTheProgramCarriesOn) {
     f.platform.refuseWrites.insert(f.platform.path);
     f.app->onSettingsButton(ControlId::Apply);
     ASSERT_EQ(f.platform.errors.size(), 1u);
-    EXPECT_EQ(f.platform.errors[0], "Pompitt: " + f.platform.path + " に書き込めません.");
+    EXPECT_EQ(f.platform.errors[0], "Pompitt: " + f.platform.path + " に書き込めません。");
     f.app->onTick();  // still alive
     EXPECT_FALSE(f.platform.closed);
 }

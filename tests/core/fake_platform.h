@@ -22,6 +22,7 @@ public:
     std::map<std::string, std::string> files;
     std::set<std::string> unreadable;   // paths that exist but cannot be read
     std::set<std::string> refuseWrites; // paths whose writes are refused
+    std::map<std::string, FileProblem> why;  // the reason of either; Other when unset
     std::string path = "/home/user/.config/kettlewing/kettlewing.ini";
     bool guardElsewhere = false;
     GuardResult guardResult = GuardResult::Created;
@@ -65,16 +66,20 @@ public:
     std::string settingsPath() override { return path; }
 
     FileRead readFile(const std::string& p) override {
-        if (unreadable.count(p)) return {FileRead::Status::Unreadable, {}};
+        if (unreadable.count(p)) return {FileRead::Status::Unreadable, {}, reason(p)};
         auto it = files.find(p);
         if (it == files.end()) return {FileRead::Status::Missing, {}};
         return {FileRead::Status::Ok, it->second};
     }
-    bool replaceFile(const std::string& p, const std::string& bytes) override {
+    FileProblem replaceFile(const std::string& p, const std::string& bytes) override {
         log.push_back("write");
-        if (refuseWrites.count(p)) return false;
+        if (refuseWrites.count(p)) return reason(p);
         files[p] = bytes;
-        return true;
+        return FileProblem::None;
+    }
+    FileProblem reason(const std::string& p) const {
+        const auto it = why.find(p);
+        return it == why.end() ? FileProblem::Other : it->second;
     }
     const char* newline() const override { return "\n"; }
 

@@ -23,6 +23,11 @@ TEST(SettingsLoad, Table) {
         {"Intvl 50 clamps and is copied back", "[Fish]\nIntvl=50\n", false, true, false, false, 40, 40},
         {"Intvl 5 shows 10 but stays 5", "[Fish]\nIntvl=5\n", false, true, false, false, 10, 5},
         {"hex", "[Fish]\nIntvl=0x20\n", false, true, false, false, 32, 32},
+        // A period of 0 would stop the fish: the default, on the bar too.
+        {"Intvl 0 is the default", "[Fish]\nIntvl=0\n", false, true, false, false, 25, 25},
+        {"Intvl 65536: low 16 bits 0", "[Fish]\nIntvl=65536\n", false, true, false, false, 25, 25},
+        {"a UTF-8 mark before the first section",
+         "\xEF\xBB\xBF[Unit]\r\nNoTaskTray=1\r\n", true, true, false, false, 25, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -45,6 +50,14 @@ TEST(SettingsSave, UntouchedOkKeepsEverythingAsItWasAndWritesInOrder) {
     EXPECT_FALSE(f.platform.settingsVisible);
     EXPECT_EQ(f.platform.files[f.platform.path],
               "[Unit]\nNoTaskTray=2\nDoubleExe=0\n[Fish]\nDblClickDead=0\nNotStop=0\nIntvl=25\n");
+}
+
+TEST(SettingsSave, APeriodOf0IsSavedAsTheDefaultTheFishFliesWith) {
+    AppFixture f("[Fish]\nIntvl=-2147483648\n");
+    f.app->onSettingsButton(ControlId::Ok);
+    EXPECT_EQ(f.platform.files[f.platform.path],
+              "[Fish]\nIntvl=25\nDblClickDead=0\nNotStop=0\n[Unit]\nNoTaskTray=0\nDoubleExe=0\n");
+    EXPECT_EQ(f.settings().interval, 25);
 }
 
 TEST(SettingsSave, LiveChangesReachTheFishAndApplySavesThem) {

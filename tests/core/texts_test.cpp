@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "settings_file/ini_file.h"
 #include "ui/texts.h"
 
 namespace kw::test {
@@ -39,22 +40,65 @@ TEST(Texts, EveryTextOfTheProgramHasAnEnglishTranslation) {
     useLanguages({"en"});
     std::vector<std::string_view> texts = {kSettingsForm.caption, kQuitQuestion.text,
                                            kQuitQuestion.caption, kQuitQuestion.yes,
-                                           kQuitQuestion.no, "%s に書き込めません", kNoFishWindow};
+                                           kQuitQuestion.no, kNoFishWindow, kFullStop};
     for (const ControlDesc& c : kSettingsForm.controls)
         if (!c.text.empty() && c.text != "OK") texts.push_back(c.text);
     for (const MenuItemDesc& item : kFishMenu.items) texts.push_back(item.text);
     for (std::string_view text : texts) EXPECT_NE(tr(text), text) << text;
+    for (FileProblem why : {FileProblem::Other, FileProblem::NoPermission, FileProblem::NotAFile,
+                            FileProblem::TooLarge, FileProblem::DiskFull, FileProblem::ReadOnly}) {
+        useLanguages({"ja"});
+        const std::string ja = cannotWriteText("/x", why);
+        useLanguages({"en"});
+        EXPECT_NE(cannotWriteText("/x", why), ja) << ja;
+    }
     useLanguages({"ja"});
 }
 
-TEST(Texts, EnglishErrorBox) {
+// The error box after a refused save says why, in the user's language, with
+// the language's own full stop.
+TEST(Texts, TheErrorBoxSaysWhy) {
+    struct Case {
+        FileProblem why;
+        const char* ja;
+        const char* en;
+    };
+    const Case cases[] = {
+        {FileProblem::Other, " に書き込めません。", "Cannot write to @."},
+        {FileProblem::NoPermission, " に書き込めません（書き込む権限がありません）。",
+         "Cannot write to @: no permission to write it."},
+        {FileProblem::NotAFile, " に書き込めません（通常のファイルではありません）。",
+         "Cannot write to @: it is not a regular file."},
+        {FileProblem::TooLarge, " に書き込めません（1 MB を超えるファイルは設定ファイルとして扱いません）。",
+         "Cannot write to @: it is larger than 1 MB, too large for a settings file."},
+        {FileProblem::DiskFull, " に書き込めません（ディスクに空きがありません）。",
+         "Cannot write to @: the disk is full."},
+        {FileProblem::ReadOnly, " に書き込めません（読み取り専用です）。", "Cannot write to @: it is read-only."},
+    };
+    for (const Case& c : cases) {
+        for (const bool english : {false, true}) {
+            SCOPED_TRACE(std::string(c.ja) + (english ? " in English" : ""));
+            AppFixture f;
+            useLanguages({english ? "en" : "ja"});
+            const std::string& path = f.platform.path;
+            f.platform.refuseWrites.insert(path);
+            f.platform.why[path] = c.why;
+            f.app->onSettingsButton(ControlId::Apply);
+            std::string expected = english ? c.en : path + c.ja;
+            if (english) expected.replace(expected.find('@'), 1, path);
+            EXPECT_EQ(f.platform.errors, std::vector<std::string>{"Pompitt: " + expected});
+            useLanguages({"ja"});
+        }
+    }
+}
+
+TEST(Texts, AnUnreadableFileIsRefusedForItsReason) {
     AppFixture f;
-    useLanguages({"en"});
-    f.platform.refuseWrites.insert(f.platform.path);
-    f.app->onSettingsButton(ControlId::Apply);
-    ASSERT_EQ(f.platform.errors.size(), 1u);
-    EXPECT_EQ(f.platform.errors[0], "Pompitt: Cannot write to " + f.platform.path + ".");
-    useLanguages({"ja"});
+    f.platform.unreadable.insert(f.platform.path);
+    f.platform.why[f.platform.path] = FileProblem::NotAFile;
+    f.app->onSettingsButton(ControlId::Ok);
+    EXPECT_EQ(f.platform.errors, std::vector<std::string>{
+        "Pompitt: " + f.platform.path + " に書き込めません（通常のファイルではありません）。"});
 }
 
 TEST(Texts, CatalogReading) {

@@ -1,11 +1,15 @@
 // Fuzzes the settings codec with arbitrary file contents.
 //
-// Input: one byte choosing the section, key and value written, then the file.
-// Checks, beyond "no crash, no hang" (the sanitizers watch memory):
+// Input: one byte choosing the section, key and value written, then the
+// file's bytes, which are decoded as the program decodes them (byte-order
+// marks, UTF-16). Checks, beyond "no crash, no hang" (the sanitizers watch
+// memory):
+//  - decoding and encoding back gives the very same bytes;
 //  - no value read is longer than 2,047 characters;
 //  - after a write the written key reads back as written;
 //  - every other key the file had reads the same after the write;
-//  - the text before the changed place is kept byte for byte.
+//  - the text before the changed place is kept byte for byte;
+//  - the changed file, encoded and decoded again, is the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "settings_file/ini_encoding.h"
 #include "settings_file/ini_file.h"
 #include "settings_file/ini_text.h"
 
@@ -63,7 +68,10 @@ constexpr const char* kValues[] = {"0", "1", "25", "65535", "-1"};
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::uint8_t pick = data[0];
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    const kw::ini::DecodedText decoded = kw::ini::decode(bytes);
+    check(kw::ini::encode(decoded.encoding, decoded.text, decoded.tail) == bytes);
+    const std::string& text = decoded.text;
     const char* section = kSections[pick % 4];
     const char* key = kKeys[(pick / 4) % 6];
     const char* value = kValues[(pick / 24) % 5];
@@ -81,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string after = kw::ini::setValue(text, section, key, value, newline);
     check(kw::ini::getValue(after, section, key) == std::optional<std::string>(value));
+    const kw::ini::DecodedText again =
+        kw::ini::decode(kw::ini::encode(decoded.encoding, after, decoded.tail));
+    check(again.encoding == decoded.encoding && again.text == after && again.tail == decoded.tail);
 
     // The first place the two texts differ; everything before it is kept.
     std::size_t same = 0;

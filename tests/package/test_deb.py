@@ -71,7 +71,7 @@ class LintianTest(unittest.TestCase):
 
     def test_lintian_is_silent(self):
         if not shutil.which("lintian"):
-            self.skipTest("no lintian here (scripts/deps package installs it)")
+            self.skipTest("no lintian here (scripts/deps package-test installs it)")
         argv = ["lintian", "--display-info", DEB]
         tmp = None
         if os.geteuid() == 0:
@@ -199,7 +199,7 @@ class DebTest(unittest.TestCase):
 
     def test_4_manual_page(self):
         if not shutil.which("man"):
-            self.skipTest("no man here (scripts/deps package installs man-db)")
+            self.skipTest("no man here (scripts/deps package-test installs man-db)")
         self.assertEqual(run("man", "-w", PACKAGE).stdout.strip(), MANUAL)
         env = dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="", LC_ALL="C.UTF-8")
         result = subprocess.run(["man", "--warnings", "-P", "cat", PACKAGE], env=env,

@@ -2,8 +2,10 @@
 
 A process saving the settings over and over is killed with SIGKILL at random
 moments; every time, the file must be whole: exactly the file it started as,
-with each of the five values either old or new. Then a disk with no room
-left: the save is refused and the file stays as it was.
+with each of the five values either old or new, and beside it at most the
+one temporary file a killed save leaves, which the next save takes over. Then
+a disk with no room left: the save is refused, says why, and the file stays
+as it was.
 
 Usage: kill_save_test.py SAVE_LOOP [TRIALS]
 """
@@ -56,10 +58,10 @@ class KillWhileSaving(unittest.TestCase):
                 with open(path, newline="") as f:
                     text = f.read()
                 self.assertTrue(whole(text), f"trial {trial}: damaged file:\n{text!r}")
+                # Temporary files never pile up: one name per settings file.
+                others = set(os.listdir(tmp)) - {"kettlewing.ini"}
+                self.assertLessEqual(others, {"kettlewing.ini.tmp"}, f"trial {trial}")
             self.assertGreater(killed_mid_run, TRIALS * 9 // 10)
-            # Temporary files of killed saves are the only other thing there.
-            others = [n for n in os.listdir(tmp) if n != "kettlewing.ini"]
-            self.assertTrue(all(".tmp" in n for n in others), others)
 
 
 @unittest.skipUnless(os.geteuid() == 0, "mounting a tiny file system needs root")
@@ -83,7 +85,7 @@ class FullDisk(unittest.TestCase):
                     os.close(fd)
                 r = subprocess.run([SAVE_LOOP, path, "1"], capture_output=True, text=True)
                 self.assertEqual(r.returncode, 3, r.stderr)
-                self.assertIn("に書き込めません", r.stderr)
+                self.assertIn("に書き込めません（ディスクに空きがありません）", r.stderr)
                 with open(path, newline="") as f:
                     self.assertEqual(f.read(), original)
                 self.assertEqual(sorted(os.listdir(mnt)), ["filler", "kettlewing.ini"])

@@ -18,7 +18,7 @@ namespace {
 class PosixStore : public kw::FileStore {
 public:
     kw::FileRead readFile(const std::string& path) override { return kw::qt::readWholeFile(path); }
-    bool replaceFile(const std::string& path, const std::string& bytes) override {
+    kw::FileProblem replaceFile(const std::string& path, const std::string& bytes) override {
         return kw::qt::replaceWholeFile(path, bytes);
     }
     const char* newline() const override { return "\n"; }

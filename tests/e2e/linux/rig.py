@@ -77,7 +77,7 @@ class FishTest(unittest.TestCase):
             ini.read_file(f)
         return {s: dict(ini[s]) for s in ini.sections()}
 
-    def start(self, pointer=(40, 40), **env):
+    def start(self, pointer=(40, 40), cwd=None, **env):
         """Starts a copy; the pointer is parked first (near 0,0 the fish holds)."""
         self.desktop.move_pointer(*pointer)
         # The program's texts are Japanese unless a test asks for another language.
@@ -90,7 +90,7 @@ class FishTest(unittest.TestCase):
         else:
             err = open(os.path.join(self.tmp, f"stderr-{len(self.procs)}.txt"), "w+")
             self.addCleanup(err.close)
-        p = self.desktop.spawn([BINARY], env=self.desktop.env(**e), stderr=err)
+        p = self.desktop.spawn([BINARY], env=self.desktop.env(**e), stderr=err, cwd=cwd)
         p.stderr_file = err
         self.procs.append(p)
         return p
@@ -151,6 +151,15 @@ class FishTest(unittest.TestCase):
             new = [w for w in self.shows(self.desktop.windows(pid=proc.pid)) if w not in known]
             return new[0] if new else None
         return wait_for(find, timeout, "a menu to open")
+
+    def stderr_of(self, proc):
+        """What the program has written to standard error so far."""
+        err = getattr(proc, "stderr_file", None)
+        if err is None:
+            return ""
+        err.flush()
+        err.seek(0)
+        return err.read()
 
     def end(self, proc, timeout=10):
         proc.send_signal(signal.SIGTERM)

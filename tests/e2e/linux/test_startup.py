@@ -108,16 +108,50 @@ class SingleCopyTest(FishTest):
 
 class NoDisplayTest(FishTest):
     def test_no_display_says_so_in_one_line(self):
-        for display in ("", ":9999"):
+        cases = [  # (DISPLAY, None: unset; the line)
+            (None, "kettlewing: no X display: DISPLAY is not set"),
+            ("", "kettlewing: no X display: DISPLAY is not set"),
+            (":9999", 'kettlewing: cannot open the X display ":9999"'),
+        ]
+        for display, line in cases:
             with self.subTest(DISPLAY=display):
-                env = self.desktop.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
-                                       DISPLAY=display)
+                env = self.desktop.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime)
+                if display is None:
+                    del env["DISPLAY"]
+                else:
+                    env["DISPLAY"] = display
                 r = subprocess.run([rig.BINARY], env=env, capture_output=True, text=True,
                                    timeout=20)
-                self.assertNotEqual(r.returncode, 0)
-                lines = r.stderr.splitlines()
-                self.assertEqual(len(lines), 1, r.stderr)
-                self.assertTrue(lines[0].startswith("kettlewing: cannot open the X display"))
+                self.assertEqual(r.returncode, 1)
+                self.assertEqual(r.stderr.splitlines(), [line])
+
+
+class CommandLineTest(FishTest):
+    def test_options_answer_without_starting_also_beside_a_copy(self):
+        first, wid = self.start_fish()
+        cases = [  # (arguments, exit code, stdout starts with, stderr starts with)
+            (["--help"], 0, "Usage: kettlewing [--help | --version]\n", ""),
+            (["--version"], 0, "Kettlewing 1.", ""),
+            (["--bogus"], 2, "", "kettlewing: unknown option: --bogus\n\nUsage: kettlewing"),
+            (["-platform", "xcb"], 2, "", "kettlewing: unknown option: -platform\n"),
+        ]
+        for arguments, code, out, err in cases:
+            with self.subTest(arguments=arguments):
+                env = self.desktop.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
+                                       LANGUAGE="en")
+                r = subprocess.run([rig.BINARY, *arguments], env=env, capture_output=True,
+                                   text=True, timeout=20)
+                self.assertEqual(r.returncode, code, r.stderr)
+                self.assertTrue(r.stdout.startswith(out), r.stdout)
+                self.assertTrue(r.stderr.startswith(err), r.stderr)
+                self.assertEqual(self.desktop.windows(name=FISH), [wid])
+        # Without a display too, in the user's language.
+        env = self.desktop.env(LANGUAGE="ja")
+        del env["DISPLAY"]
+        r = subprocess.run([rig.BINARY, "--help"], env=env, capture_output=True, text=True, timeout=20)
+        self.assertEqual(r.returncode, 0)
+        self.assertTrue(r.stdout.startswith("使い方: kettlewing"), r.stdout)
+        self.assertIsNone(first.poll())
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@
 //
 //   find <class|-> <title|->    top-level window handle (hidden ones too)
 //   info <hwnd>                 rect, client size, style, exstyle, owner, visible, shape, class, title
-//   children <hwnd>             one line per child: id, class, text, visible
+//   children <hwnd>             one line per child: id, class, text (line breaks as "\n"), visible
 //   menu                        "open" and the items of the open popup menu
 //   menus                       how many popup menus are open
 //   version <exe>               file version and FileDescription
@@ -86,11 +86,17 @@ int info(HWND h) {
     return 0;
 }
 
+// One line per child; a line break in a text is written as "\n".
 int children(HWND h) {
     if (!IsWindow(h)) return 1;
     for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        std::wstring text;
+        for (wchar_t ch : textOf(c)) {
+            if (ch == L'\n') text += L"\\n";
+            else if (ch != L'\r') text += ch;
+        }
         std::printf("%d\t", GetDlgCtrlID(c));
-        out(classOf(c) + L"\t" + textOf(c) + L"\t" + (IsWindowVisible(c) ? L"1" : L"0"));
+        out(classOf(c) + L"\t" + text + L"\t" + (IsWindowVisible(c) ? L"1" : L"0"));
     }
     return 0;
 }

@@ -11,6 +11,13 @@
 // line byte for byte: that is chosen, so files are compared by what they read
 // back, never by bytes.
 //
+// Byte-order marks: every check runs on plain files, and again on files with
+// a UTF-8 or a UTF-16 (LE, BE) mark, which the system reads and writes in
+// their encoding; a write must keep the file's encoding, as the system does.
+// The program keeps a UTF-16 file's own line breaks (the system writes CRLF)
+// and the odd last byte of one (the system reads it as a character of its
+// own choosing): neither is generated here.
+//
 // Chosen differences (counted and reported, not failures):
 //  - integers: the program reads a value as a number only when the whole text
 //    is one (decimal, or hexadecimal after '$', "0x" or "0X", 32 bits), else
@@ -24,11 +31,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "settings_file/ini_encoding.h"
 #include "settings_file/ini_file.h"
 #include "settings_file/ini_text.h"
 
@@ -59,6 +68,21 @@ std::string show(std::string_view s) {
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+const char* nameOf(kw::ini::Encoding e) {
+    switch (e) {
+    case kw::ini::Encoding::Bytes: return "8-bit";
+    case kw::ini::Encoding::Utf8Bom: return "UTF-8 with its mark";
+    case kw::ini::Encoding::Utf16Le: return "UTF-16LE";
+    case kw::ini::Encoding::Utf16Be: return "UTF-16BE";
+    }
+    return "?";
 }
 
 std::string systemRead(const std::string& path, const std::string& section, const std::string& key) {
@@ -180,10 +204,12 @@ template <typename Differs> std::string shrink(std::string text, Differs differs
 
 struct Report {
     int checks = 0, failures = 0, chosen = 0;
+    kw::ini::Encoding encoding = kw::ini::Encoding::Bytes;  // of the files checked now
     std::vector<std::string> seen;  // distinct smallest cases already printed
-    void fail(const std::string& what, const std::string& file, const Probe& p, const std::string& ours,
+    void fail(std::string what, const std::string& file, const Probe& p, const std::string& ours,
               const std::string& theirs) {
         ++failures;
+        what.append(" (").append(nameOf(encoding)).append(")");
         const std::string key = what + "|" + file + "|" + p.section + "|" + p.key;
         for (const std::string& s : seen)
             if (s == key) return;
@@ -216,23 +242,36 @@ bool hasEmptySectionHeader(const std::string& text) {
 struct Rig {
     std::string dir;
     int serial = 0;
+    kw::ini::Encoding encoding = kw::ini::Encoding::Bytes;  // of every file it writes
     // A fresh name per file: the system caches profiles by name and time.
-    std::string fresh(const std::string& bytes) {
+    // `text` is the file's text, written in the rig's encoding.
+    std::string fresh(const std::string& text) { return freshBytes(kw::ini::encode(encoding, text)); }
+    std::string freshBytes(const std::string& bytes) {
         const std::string path = dir + "\\f" + std::to_string(serial++) + ".ini";
         writeFile(path, bytes);
         return path;
     }
+    // The text as the program finds it in the file's bytes.
+    std::string asRead(const std::string& text) const {
+        return kw::ini::decode(kw::ini::encode(encoding, text)).text;
+    }
+    // What the program's write makes of the file's bytes.
+    std::string written(const std::string& text, const std::string& section, const std::string& key,
+                        const std::string& value) const {
+        const kw::ini::DecodedText d = kw::ini::decode(kw::ini::encode(encoding, text));
+        return kw::ini::encode(d.encoding, kw::ini::setValue(d.text, section, key, value, "\r\n"), d.tail);
+    }
 };
 
 bool readDiffers(Rig& rig, const std::string& text, const Probe& p) {
-    return ourRead(text, p.section, p.key) != systemRead(rig.fresh(text), p.section, p.key);
+    return ourRead(rig.asRead(text), p.section, p.key) != systemRead(rig.fresh(text), p.section, p.key);
 }
 
 void checkReads(Rig& rig, const std::string& text, Report& r) {
     const std::string path = rig.fresh(text);
     bool shrunk = false;
     for (const Probe& p : probes()) {
-        const std::string ours = ourRead(text, p.section, p.key);
+        const std::string ours = ourRead(rig.asRead(text), p.section, p.key);
         const std::string theirs = systemRead(path, p.section, p.key);
         ++r.checks;
         if (ours != theirs) {
@@ -248,7 +287,8 @@ void checkReads(Rig& rig, const std::string& text, Report& r) {
             break;
         }
         const std::string small = shrink(text, [&](const std::string& t) { return readDiffers(rig, t, p); });
-            r.fail("read", small, p, ourRead(small, p.section, p.key), systemRead(rig.fresh(small), p.section, p.key));
+            r.fail("read", small, p, ourRead(rig.asRead(small), p.section, p.key),
+                   systemRead(rig.fresh(small), p.section, p.key));
             continue;
         }
         if (ours == kNone) continue;
@@ -271,7 +311,7 @@ struct Write {
 // The same write done by us and by the system, each on its own copy: the two
 // file paths, ours first.
 std::pair<std::string, std::string> bothWrite(Rig& rig, const std::string& text, const Write& w) {
-    const std::string ours = rig.fresh(kw::ini::setValue(text, w.target.section, w.target.key, w.value, "\r\n"));
+    const std::string ours = rig.freshBytes(rig.written(text, w.target.section, w.target.key, w.value));
     const std::string theirs = rig.fresh(text);
     WritePrivateProfileStringA(w.target.section.c_str(), w.target.key.c_str(), w.value.c_str(), theirs.c_str());
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, theirs.c_str());  // flush the system's cache
@@ -290,6 +330,12 @@ void checkWrite(Rig& rig, const std::string& text, Gen& g, Report& r) {
     std::vector<Probe> all = probes();
     all.push_back(w.target);
     const auto [ours, theirs] = bothWrite(rig, text, w);
+    // Both keep the file's encoding.
+    ++r.checks;
+    const kw::ini::Encoding ourEncoding = kw::ini::decode(readFile(ours)).encoding;
+    const kw::ini::Encoding theirEncoding = kw::ini::decode(readFile(theirs)).encoding;
+    if (ourEncoding != theirEncoding)
+        r.fail("encoding after a write", text, w.target, nameOf(ourEncoding), nameOf(theirEncoding));
     for (const Probe& p : all) {
         const std::string a = systemRead(ours, p.section, p.key);
         const std::string b = systemRead(theirs, p.section, p.key);
@@ -340,9 +386,23 @@ int wmain(int argc, wchar_t** argv) {
         checkReads(rig, text, reads);
         checkWrite(rig, text, g, writes);
     }
-    std::printf("files: %zu\nreads: %d checks, %d differences, %d chosen (integers)\n"
+    // With a byte-order mark: the hand-picked files and half as many
+    // generated ones again, in each encoding by turns.
+    using kw::ini::Encoding;
+    const Encoding marked[] = {Encoding::Utf8Bom, Encoding::Utf16Le, Encoding::Utf16Be};
+    std::vector<std::string> markedFiles(files.begin(), files.begin() + 7);
+    markedFiles.insert(markedFiles.end(), {"", "[Unit]\r\nNoTaskTray=1\r\n", "\xEF\xBB\xBF[Unit]\r\nNoTaskTray=1\r\n",
+                                           "[Unit]\rNoTaskTray=1\r[Fish]\rIntvl=3"});
+    for (int i = 0; i < count / 2; ++i) markedFiles.push_back(g.file());
+    for (std::size_t i = 0; i < markedFiles.size(); ++i) {
+        rig.encoding = reads.encoding = writes.encoding = marked[i % 3];
+        checkReads(rig, markedFiles[i], reads);
+        checkWrite(rig, markedFiles[i], g, writes);
+    }
+    const std::size_t total = files.size() + markedFiles.size();
+    std::printf("files: %zu (%zu with a byte-order mark)\nreads: %d checks, %d differences, %d chosen (integers)\n"
                 "writes: %d checks, %d differences, %d chosen (empty section header)\n",
-                files.size(), reads.checks, reads.failures, reads.chosen, writes.checks, writes.failures, writes.chosen);
+                total, markedFiles.size(), reads.checks, reads.failures, reads.chosen, writes.checks, writes.failures, writes.chosen);
 
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);

@@ -1,10 +1,12 @@
-"""The settings window: opened from the menu, its form, OK saving the file,
-and the error box when the save is refused."""
+"""The settings window: opened from the menu, its form, OK saving the file
+in its own encoding, and the error box, with the reason, when the save is
+refused."""
 import os
+import tempfile
 import unittest
 
-from winrig import (VK_C, VK_RETURN, WS_CAPTION, WS_EX_DLGMODALFRAME, WS_MAXIMIZEBOX, WS_MINIMIZEBOX,
-                    WS_SYSMENU, WS_THICKFRAME, WineTest, wait_for)
+from winrig import (VK_C, VK_RETURN, WS_CAPTION, WS_EX_DLGMODALFRAME, WS_EX_TOOLWINDOW, WS_MAXIMIZEBOX,
+                    WS_MINIMIZEBOX, WS_SYSMENU, WS_THICKFRAME, Program, WineTest, wait_for)
 
 CONTROL_TEXTS = [
     "タスクトレイに入れない（次回から有効）", "多重起動しない（次回から有効）", "魚をダブルクリックで即終了",
@@ -44,18 +46,58 @@ class Settings(WineTest):
         self.assertEqual(self.rig.driver("profile-get", p.ini.replace("/", "\\"), "Fish", "Intvl").strip(), "25")
         self.quit(p, fish)
 
-    def test_refused_save_shows_the_error_box(self):
-        p, fish = self.start()
-        os.mkdir(p.ini)  # the file's name is taken by a folder
-        box = self.open_settings(p, fish)
-        self.rig.press(VK_RETURN, "Kettlewing 設定")
-        err = self.rig.wait_window("Pompitt", "#32770")
-        self.assertTrue(any("に書き込めません" in t for t in self.rig.texts(err)), self.rig.texts(err))
-        self.rig.press(VK_RETURN, "Pompitt", "#32770")
-        wait_for(lambda: not self.rig.find("Pompitt", "#32770"), 10, "the error box to close")
-        self.assertTrue(p.running())
-        self.assertTrue(self.rig.info(box).visible)  # nothing saved: the window stays
-        self.quit(p, fish)
+    def test_refused_save_says_why(self):
+        def folder(ini):  # the file's name is taken by a folder
+            os.mkdir(ini)
+
+        def read_only(ini):  # Wine shows a file without write permission as read-only
+            with open(ini, "wb") as f:
+                f.write(b"[Fish]\r\nIntvl=30\r\n")
+            os.chmod(ini, 0o444)
+
+        def too_large(ini):
+            with open(ini, "wb") as f:
+                f.write(b"[Fish]\r\n" + b";" * (2 << 20))
+
+        cases = [(folder, "（通常のファイルではありません）"), (read_only, "（読み取り専用です）"),
+                 (too_large, "（1 MB を超えるファイルは設定ファイルとして扱いません）")]
+        for setup, reason in cases:
+            with self.subTest(setup.__name__):
+                p = Program(self.rig, folder=tempfile.mkdtemp(prefix="kw-win-"), start=False)
+                setup(p.ini)
+                before = os.stat(p.ini)
+                p.run()
+                fish = self.rig.fish()
+                box = self.open_settings(p, fish)
+                self.rig.press(VK_RETURN, "Kettlewing 設定")
+                err = self.rig.wait_window("Pompitt", "#32770")
+                texts = self.rig.texts(err)
+                said = "\\Kettlewing.ini に書き込めません" + reason + "。"
+                self.assertTrue(any(t.endswith(said) for t in texts), texts)
+                self.rig.press(VK_RETURN, "Pompitt", "#32770")
+                wait_for(lambda: not self.rig.find("Pompitt", "#32770"), 10, "the error box to close")
+                self.assertTrue(p.running())
+                self.assertTrue(self.rig.info(box).visible)  # nothing saved: the window stays
+                self.assertEqual(os.stat(p.ini).st_mtime_ns, before.st_mtime_ns)
+                self.assertEqual(sorted(os.listdir(p.folder)), ["Kettlewing.exe", "Kettlewing.ini"])
+                self.quit(p, fish)
+
+    def test_byte_order_marks_are_kept(self):
+        # Windows' own profile functions read each as the program does.
+        text = "[Unit]\r\nNoTaskTray=1\r\n"
+        saved = text + "DoubleExe=0\r\n[Fish]\r\nDblClickDead=0\r\nNotStop=0\r\nIntvl=25\r\n"
+        cases = [("utf-8-sig", b""), ("utf-16-le", b"\xff\xfe"), ("utf-16-be", b"\xfe\xff")]
+        for codec, mark in cases:
+            with self.subTest(codec):
+                p, fish = self.start(mark + text.encode(codec))
+                owner = self.rig.info(self.rig.info(fish).owner)
+                self.assertEqual(owner.exstyle & WS_EX_TOOLWINDOW, 0)  # NoTaskTray=1 was read
+                self.open_settings(p, fish)
+                self.rig.press(VK_RETURN, "Kettlewing 設定")
+                wait_for(lambda: p.read_ini() != mark + text.encode(codec), 10, "the file to be saved")
+                self.assertEqual(p.read_ini(), mark + saved.encode(codec))
+                self.assertEqual(self.rig.driver("profile-get", p.ini.replace("/", "\\"), "Fish", "Intvl").strip(), "25")
+                self.quit(p, fish)
 
 
 if __name__ == "__main__":

@@ -3,8 +3,8 @@ version resource."""
 import os
 import unittest
 
-from winrig import (EXE, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TOPMOST, Program, WineTest,
-                    wait_for)
+from winrig import (EXE, VK_RETURN, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TOPMOST, Program,
+                    WineTest, wait_for)
 
 
 class Startup(WineTest):
@@ -50,6 +50,25 @@ class Startup(WineTest):
                     wait_for(lambda: len(self.desktop.windows(name="Kettlewing")) == 2, 30, "two fish")
                     self.assertFalse(self.rig.mutex_held())
                 self.rig.stop_all()
+
+    def test_options_answer_in_a_message_box_without_starting(self):
+        first, fish = self.start()
+        cases = [  # (arguments, exit code, the box's text starts with)
+            (["--help"], 0, "使い方: Kettlewing.exe [--help | --version]"),
+            (["--version"], 0, "Kettlewing 1."),
+            (["/bogus"], 2, "Kettlewing.exe: 不明なオプションです: /bogus"),
+        ]
+        for args, code, text in cases:
+            with self.subTest(args=args):
+                p = Program(self.rig, folder=first.folder, args=args)
+                box = self.rig.wait_window("Kettlewing", "#32770")
+                texts = self.rig.texts(box)
+                self.assertTrue(any(t.startswith(text) for t in texts), texts)
+                self.rig.press(VK_RETURN, "Kettlewing", "#32770")
+                self.assertEqual(p.exit_code(), code)
+                self.assertTrue(first.running())
+                self.assertEqual(self.rig.find("Kettlewing", "KettlewingFish"), fish)
+        self.quit(first, fish)
 
     def test_version_resource(self):
         out = self.rig.driver("version", os.path.abspath(EXE))

@@ -71,19 +71,25 @@ class Info(dict):
 class Program:
     """One copy of Kettlewing.exe, run from its own folder so its .ini sits beside it."""
 
-    def __init__(self, rig, ini=None, folder=None, **env):
+    def __init__(self, rig, ini=None, folder=None, args=(), start=True, **env):
         self.rig = rig
         self.folder = folder or tempfile.mkdtemp(prefix="kw-win-")
         self.exe = os.path.join(self.folder, "Kettlewing.exe")
         self.ini = os.path.join(self.folder, "Kettlewing.ini")
+        self.args, self.env = args, env
         if not os.path.exists(self.exe):
             shutil.copy(EXE, self.exe)
         if ini is not None:
             with open(self.ini, "wb") as f:
                 f.write(ini.encode() if isinstance(ini, str) else ini)
-        self.proc = subprocess.Popen([WINE, self.exe], env=wine_env(rig.desktop, **env),
+        if start:
+            self.run()
+
+    def run(self):
+        """Starts it (once, when made with start=False)."""
+        self.proc = subprocess.Popen([WINE, self.exe, *self.args], env=wine_env(self.rig.desktop, **self.env),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        rig.programs.append(self)
+        self.rig.programs.append(self)
 
     def exit_code(self, timeout=15):
         return wait_exit(self.proc, timeout)
@@ -127,7 +133,8 @@ class Rig:
         return Info(line.split("=", 1) for line in out.splitlines() if "=" in line)
 
     def children(self, hwnd):
-        """(id, class, text, visible) of each child window."""
+        """(id, class, text, visible) of each child window; a line break in a
+        text comes as a "\\n"."""
         rows = []
         for line in self.driver("children", hwnd).splitlines():
             cid, cls, text, vis = line.split("\t")

@@ -1,0 +1,186 @@
+"""Bad files and odd set-ups, in the running program: it never hangs, never
+harms the user's file, and says why it will not save."""
+import os
+import signal
+import stat
+
+import rig
+import test_settings
+from rig import ERROR, FISH, QUESTION, SETTINGS, FishTest, wait_exit, wait_for
+
+BODY = test_settings.BODY
+OK = test_settings.OK
+
+NOT_A_FILE = "に書き込めません（通常のファイルではありません）。"
+TOO_LARGE = "に書き込めません（1 MB を超えるファイルは設定ファイルとして扱いません）。"
+READ_ONLY = "に書き込めません（読み取り専用です）。"
+
+
+def fifo(path):
+    os.mkfifo(path)
+
+
+def sparse_gigabyte(path):
+    with open(path, "wb") as f:
+        f.truncate(1 << 30)
+
+
+def read_only(path):
+    with open(path, "w") as f:
+        f.write("[Fish]\nIntvl=30\n")
+    os.chmod(path, 0o444)
+
+
+def link_into_dotfiles(path):
+    dots = os.path.join(os.path.dirname(path), "..", "dotfiles")
+    os.makedirs(dots)
+    with open(os.path.join(dots, "kettlewing.ini"), "w") as f:
+        f.write("; mine\n[Fish]\nIntvl=30\n")
+    os.symlink("../dotfiles/kettlewing.ini", path)
+
+
+def dangling_link(path):
+    os.symlink("../dotfiles/kettlewing.ini", path)
+
+
+def period_zero(path):
+    with open(path, "w") as f:
+        f.write("[Fish]\nIntvl=0\n")
+
+
+def is_kept(kind, size=None):
+    def check(test, path):
+        st = os.lstat(path)
+        test.assertEqual(stat.S_IFMT(st.st_mode), kind)
+        if size is not None:
+            test.assertEqual(st.st_size, size)
+            test.assertLess(st.st_blocks * 512, 1 << 20)  # still sparse
+    return check
+
+
+def reads(expected, through_link=False):
+    def check(test, path):
+        if through_link:
+            test.assertTrue(os.path.islink(path))
+        with open(path) as f:
+            test.assertEqual(f.read(), expected)
+    return check
+
+
+class Base(FishTest):
+    open_settings = test_settings.SettingsTest.open_settings
+    click_in = test_settings.SettingsTest.click_in
+
+    def wait_steps(self, wid, count):
+        moves = self.watch_moves(wid)
+        seen = []
+
+        def enough():
+            seen.extend(moves.moves())
+            return len(seen) >= count
+        wait_for(enough, 10, f"{count} steps of the fish")
+
+
+class BadSettingsFiles(Base):
+    def test_start_and_ok_with_each(self):
+        saved = "[Unit]\nNoTaskTray=0\nDoubleExe=0\n"
+        cases = [  # (what is in the file's place, the error box's reason or None, what is left)
+            (fifo, NOT_A_FILE, is_kept(stat.S_IFIFO)),
+            (sparse_gigabyte, TOO_LARGE, is_kept(stat.S_IFREG, 1 << 30)),
+            (read_only, READ_ONLY, reads("[Fish]\nIntvl=30\n")),
+            (link_into_dotfiles, None,
+             reads("; mine\n[Fish]\nIntvl=30\nDblClickDead=0\nNotStop=0\n" + saved, through_link=True)),
+            (dangling_link, None,
+             reads(saved + "[Fish]\nDblClickDead=0\nNotStop=0\nIntvl=25\n", through_link=True)),
+            (period_zero, None, reads("[Fish]\nIntvl=25\nDblClickDead=0\nNotStop=0\n" + saved)),
+        ]
+        for setup, reason, check in cases:
+            with self.subTest(setup.__name__):
+                self.config = os.path.join(self.tmp, setup.__name__, "config")
+                os.makedirs(os.path.dirname(self.ini_path))
+                setup(self.ini_path)
+                # Away from the corner: the fish must fly, at once.
+                p, wid = self.start_fish(pointer=(900, 600))
+                self.wait_steps(wid, 10)
+                win = self.open_settings(p, wid)
+                self.click_in(win, OK)
+                if reason:
+                    box = self.window(ERROR)
+                    self.shot("error-" + setup.__name__, box)
+                    wait_for(lambda: reason in self.stderr_of(p), 10, f"{reason!r} on stderr")
+                    wait_for(lambda: self.desktop.active_window() == box, 10, "the error box to have focus")
+                    self.desktop.key("Return")
+                    self.gone(ERROR)
+                else:
+                    self.gone(SETTINGS)
+                check(self, self.ini_path)
+                self.assertEqual(self.end(p), 0)
+                self.assertEqual(sorted(os.listdir(os.path.dirname(self.ini_path))), ["kettlewing.ini"])
+
+    def test_folders_made_for_the_user_alone(self):
+        p, wid = self.start_fish()
+        self.click_in(self.open_settings(p, wid), OK)
+        wait_for(lambda: os.path.exists(self.ini_path), 10, "the settings file")
+        for folder in (self.config, os.path.dirname(self.ini_path)):
+            self.assertEqual(os.stat(folder).st_mode & 0o777, 0o700, folder)
+        self.assertEqual(self.end(p), 0)
+
+
+class NoticeRecord(Base):
+    """The record of the one notice per desktop, which a Wayland desktop the
+    program cannot ask for the pointer brings about at start."""
+    UNSUPPORTED = {"XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "sway"}
+
+    def test_a_fifo_in_its_place_holds_nothing_up(self):
+        state = os.path.join(self.tmp, "state")
+        os.makedirs(os.path.join(state, "kettlewing"))
+        fifo(os.path.join(state, "kettlewing", "told"))
+        p, wid = self.start_fish(pointer=(900, 600), XDG_STATE_HOME=state, **self.UNSUPPORTED)
+        self.wait_steps(wid, 10)
+        self.assertEqual(self.end(p), 0)
+
+    def test_a_relative_state_home_is_ignored(self):
+        home = os.path.join(self.tmp, "home")
+        cwd = os.path.join(self.tmp, "cwd")
+        os.makedirs(home)
+        os.makedirs(cwd)
+        p, _ = self.start_fish(cwd=cwd, HOME=home, XDG_STATE_HOME="state", **self.UNSUPPORTED)
+        record = os.path.join(home, ".local", "state", "kettlewing", "told")
+        wait_for(lambda: os.path.exists(record), 10, "the record in ~/.local/state")
+        with open(record) as f:
+            self.assertEqual(f.read(), "sway:unsupported\n")
+        self.assertEqual(os.listdir(cwd), [])
+        for folder in (".local", ".local/state", ".local/state/kettlewing"):
+            self.assertEqual(os.stat(os.path.join(home, folder)).st_mode & 0o777, 0o700, folder)
+        self.assertEqual(self.end(p), 0)
+
+
+class StopSignals(Base):
+    """SIGTERM, SIGINT and SIGHUP end the program at once whatever is open."""
+
+    def test_in_every_state(self):
+        def question(p, wid):
+            self.desktop.click(*self.catch(wid, BODY), repeat=2)
+            return self.window(QUESTION)
+
+        def settings_window(p, wid):
+            return self.open_settings(p, wid)
+
+        def error_box(p, wid):
+            os.makedirs(self.ini_path)  # the file's name is taken by a folder
+            self.click_in(self.open_settings(p, wid), OK)
+            return self.window(ERROR)
+
+        for state, sig in ((question, signal.SIGTERM), (settings_window, signal.SIGHUP),
+                           (error_box, signal.SIGINT)):
+            with self.subTest(state.__name__):
+                self.config = os.path.join(self.tmp, state.__name__)
+                p, wid = self.start_fish()
+                state(p, wid)
+                p.send_signal(sig)
+                self.assertEqual(wait_exit(p), 0)
+                self.assertEqual(self.desktop.windows(name=FISH), [])
+
+
+if __name__ == "__main__":
+    rig.main()
