@@ -109,6 +109,22 @@ class DesktopTest(FishTest):
                 return spots[len(spots) // 2]
         self.fail(f"the fish never came over {rect}")
 
+    def settled_white(self, wid):
+        """The place of a white window once the window manager has placed it
+        and the screen shows it there: KWin maps a new window at 0,0 and
+        moves it to its place a moment later."""
+        d = self.desktop
+        seen = [None]
+
+        def settled():
+            now, before = d.geometry(wid), seen[0]
+            seen[0] = now
+            x, y, w, h = now
+            corners = [d.grab(px, py, 1, 1)[0][0] for px, py in
+                       ((x + 2, y + 2), (x + w - 3, y + 2), (x + 2, y + h - 3), (x + w - 3, y + h - 3))]
+            return now == before and all(sum(px) >= 735 for px in corners) and now
+        return wait_for(settled, WAIT, "the white window in its place", interval=0.1)
+
     # -- the table ----------------------------------------------------------------------
     def test_borderless_and_follows_the_pointer(self):
         d = self.desktop
@@ -260,7 +276,7 @@ class DesktopTest(FishTest):
         d = self.desktop
         white = d.spawn(["xterm", "-bg", "white", "-fg", "white", "-geometry", "80x30+300+200"])
         backdrop = wait_for(lambda: d.windows(pid=white.pid), WAIT, "the white window")[0]
-        bx, by, bw, bh = d.geometry(backdrop)
+        bx, by, bw, bh = self.settled_white(backdrop)
         centre = (bx + bw // 2, by + bh // 2)
         p, wid = self.start_managed_fish(pointer=centre)
         self.hold_over(wid, centre)
