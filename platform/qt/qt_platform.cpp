@@ -20,10 +20,12 @@
 #include "platform/qt/qt_signals.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_tray.h"
+#include "platform/qt/qt_x11.h"
 
 namespace kw::qt {
 
-QtPlatform::QtPlatform() : clock_([this] { events_->onTick(); }) {
+QtPlatform::QtPlatform()
+    : clock_([this] { events_->onTick(); }), guard_(Guard::ofThisProcess(displayName())) {
     // Every window of the program carries the icon (_NET_WM_ICON).
     QApplication::setWindowIcon(applicationIcon());
     endSignals_ = std::make_unique<EndSignals>([this] {
@@ -88,7 +90,16 @@ std::uint32_t QtPlatform::clockSeed() {
 // ---- guard ------------------------------------------------------------------
 
 bool QtPlatform::guardHeldElsewhere(const std::string& name) { return guard_.heldElsewhere(name); }
-GuardResult QtPlatform::guardCreate(const std::string& name) { return guard_.create(name); }
+
+// A guard that cannot be made is no reason not to run; the user is told why
+// another copy could start beside this one.
+GuardResult QtPlatform::guardCreate(const std::string& name) {
+    const GuardResult result = guard_.create(name);
+    if (result == GuardResult::Failed)
+        std::fprintf(stderr, "kettlewing: cannot keep a second copy out: %s\n", guard_.failure().c_str());
+    return result;
+}
+
 void QtPlatform::guardRelease() { guard_.release(); }
 
 // ---- application ------------------------------------------------------------

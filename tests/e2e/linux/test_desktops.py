@@ -322,8 +322,7 @@ def main():
     rig.BINARY = os.path.abspath(args[0])
     RECIPE = RECIPES[args[1]]
     sys.argv[1:] = args[2:]
-    import unittest
-    unittest.main()
+    rig.run_tests()
 
 
 if __name__ == "__main__":

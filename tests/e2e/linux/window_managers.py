@@ -1,11 +1,11 @@
 """Real window managers from Debian, each on a desktop of its own.
 
 A recipe says how to start one window manager headless on an Xvfb display
-(its command, its configuration, whether it needs a session bus), what it
-offers (a tray of its own, a window switcher, minimising) and where its
-panel is. `WmDesktop` is the rig's Desktop with that window manager in place
-of openbox: it makes its own runtime folder, configuration folder, home and,
-where the window manager needs one, D-Bus session.
+(its command, its configuration, whether it needs a session bus) and what it
+offers (a tray of its own, a window switcher). `WmDesktop` is the rig's
+Desktop with that window manager in place of openbox, configured in the
+desktop's own home, and with a D-Bus session of its own where the window
+manager needs one.
 """
 import ctypes
 import os
@@ -142,14 +142,6 @@ class WmDesktop(Desktop):
     def __init__(self, recipe, width=1280, height=800, tray=True):
         super().__init__(width, height, wm=True, tray=tray)
         self.recipe = recipe
-        self.home = os.path.join(self.tmp, "home")
-        self.vars = {"HOME": self.home,
-                     "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-                     "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
-                     "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
-                     "XDG_RUNTIME_DIR": os.path.join(self.tmp, "runtime")}
-        os.makedirs(self.home)
-        os.mkdir(self.vars["XDG_RUNTIME_DIR"], 0o700)
         self.bus = None
         self.wm_proc = None
 
@@ -165,7 +157,6 @@ class WmDesktop(Desktop):
         for k in list(e):
             if k.startswith(("XDG_CURRENT_", "DESKTOP_SESSION", "KDE_", "GNOME_")):
                 e.pop(k)
-        e.update(self.vars)
         if self.bus:
             e["DBUS_SESSION_BUS_ADDRESS"] = self.bus
         e.update({k: str(v) for k, v in extra.items()})
@@ -197,7 +188,7 @@ class WmDesktop(Desktop):
     def start_bus(self):
         r, w = os.pipe()
         self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address", str(w),
-                    f"--address=unix:path={self.vars['XDG_RUNTIME_DIR']}/bus"], pass_fds=(w,))
+                    f"--address=unix:path={self.runtime}/bus"], pass_fds=(w,))
         os.close(w)
         with os.fdopen(r) as f:
             self.bus = f.readline().strip()

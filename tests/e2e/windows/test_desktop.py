@@ -5,8 +5,8 @@ entry is "Pompitt" with the icon. Under Wine on openbox, read both as Windows
 and as the X window manager sees it."""
 import os
 import subprocess
-import unittest
 
+import winrig
 from winrig import WS_EX_TOPMOST, WineTest, wait_for
 
 SETTINGS = "Kettlewing 設定"
@@ -121,4 +121,4 @@ class Desktop(WineTest):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    winrig.run_tests()

@@ -1,7 +1,7 @@
 """The user's display language: English texts for an English user; the other
 tests run in Japanese."""
-import unittest
 
+import winrig
 from winrig import WineTest, wait_for
 
 VK_T = 0x54
@@ -53,4 +53,4 @@ class Language(WineTest):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    winrig.run_tests()
