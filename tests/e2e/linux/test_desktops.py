@@ -15,7 +15,8 @@ Per window manager:
 - the fish stays above a window raised over it;
 - the quit question stays above a fish that comes to the pointer on its
   buttons, and the button under both takes the click;
-- a minimised settings window comes back when the settings are opened;
+- a minimised settings window comes back when the settings are opened (and
+  where the window manager refuses to minimise it, it stays in reach);
 - with NoTaskTray=1 the program has one taskbar entry, "Pompitt", with the icon;
 - under a compositor the fish casts no shadow outside its outline;
 - the tray icon docks and its right press opens the menu.
@@ -241,15 +242,22 @@ class DesktopTest(FishTest):
         self.menu_item(p, wid, "c")
         win = self.window(SETTINGS, WAIT)
         wait_for(lambda: "Normal" in d.xprop(win, "WM_STATE"), WAIT, "the settings window managed")
-        if "_NET_WM_ACTION_MINIMIZE" not in d.xprop(win, "_NET_WM_ALLOWED_ACTIONS"):
-            # i3 minimises nothing; xfwm4, mutter, IceWM and fluxbox no dialog that has an owner.
-            self.skipTest(f"{RECIPE} offers no minimising of the settings window")
-        d.run("xdotool", "windowminimize", "--sync", str(win))
-        wait_for(lambda: "Iconic" in d.xprop(win, "WM_STATE"), WAIT, "the settings window minimised")
-        self.menu_item(p, wid, "c")
-        wait_for(lambda: "Normal" in d.xprop(win, "WM_STATE") and win in d.windows(name=SETTINGS), WAIT,
-                 "the settings window back")
-        wait_for(lambda: d.active_window() == win or d.focus() == win, WAIT, "the settings window to have the focus")
+        # Asked to minimise it as its title bar's button would (WM_CHANGE_STATE),
+        # also where the window manager offers no such button for it; once it
+        # manages a window mapped after the request, it has answered.
+        d.run("xdotool", "windowminimize", str(win))
+        d.wait_wm_manages(WAIT)
+        if "Iconic" in d.xprop(win, "WM_STATE"):
+            self.menu_item(p, wid, "c")
+            wait_for(lambda: "Normal" in d.xprop(win, "WM_STATE") and win in d.windows(name=SETTINGS), WAIT,
+                     "the settings window back")
+            wait_for(lambda: d.active_window() == win or d.focus() == win, WAIT,
+                     "the settings window to have the focus")
+        else:
+            # Refused (i3 minimises nothing, mutter and IceWM no dialog that
+            # has an owner): the window is still in reach.
+            self.assertIn("Normal", d.xprop(win, "WM_STATE"))
+            self.assertIn(win, d.windows(name=SETTINGS))
         self.assertEqual(self.end(p), 0)
 
     def test_one_taskbar_entry_named_pompitt_with_no_task_tray(self):
