@@ -39,26 +39,22 @@ HWND Win32Platform::boxOwner() const { return owner_ ? owner_->handle() : nullpt
 
 namespace {
 
-// The fish takes no mouse input while a box is up, as the box's owner would
-// not, and is no longer top-most: it flies on below the box (top-most itself)
-// and goes back on top when the box closes.
+// While a box is up the fish takes no mouse input, as the box's owner would
+// not, and flies on below the box (top-most itself); it goes back on top
+// when the box closes.
 class FishHeldOff {
 public:
-    explicit FishHeldOff(HWND fish) : fish_(fish) {
-        if (!fish_) return;
-        EnableWindow(fish_, FALSE);
-        SetWindowPos(fish_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    explicit FishHeldOff(FishWindow* fish) : fish_(fish) {
+        if (fish_) fish_->holdOffForBox(true);
     }
     ~FishHeldOff() {
-        if (!fish_) return;
-        EnableWindow(fish_, TRUE);
-        SetWindowPos(fish_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (fish_) fish_->holdOffForBox(false);
     }
     FishHeldOff(const FishHeldOff&) = delete;
     FishHeldOff& operator=(const FishHeldOff&) = delete;
 
 private:
-    HWND fish_;
+    FishWindow* fish_;
 };
 
 }  // namespace
@@ -143,13 +139,13 @@ void Win32Platform::watchPointerOnce() { pointerWatch_->arm(); }
 // ---- boxes ------------------------------------------------------------------
 
 bool Win32Platform::ask(const QuestionDesc& question) {
-    const FishHeldOff off(fish_ ? fish_->handle() : nullptr);
+    const FishHeldOff off(fish_.get());
     return question_.ask(boxOwner(), fish_ ? fish_->handle() : nullptr, question);
 }
 
 // On top like the fish it stands for.
 void Win32Platform::showError(const std::string& text, const std::string& caption) {
-    const FishHeldOff off(fish_ ? fish_->handle() : nullptr);
+    const FishHeldOff off(fish_.get());
     MessageBoxW(boxOwner(), wide(text).c_str(), wide(caption).c_str(), MB_ICONERROR | MB_OK | MB_TOPMOST);
 }
 

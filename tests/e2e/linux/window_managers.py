@@ -227,25 +227,6 @@ class WmDesktop(Desktop):
         return [w for w in self.managed(pid)
                 if "_NET_WM_STATE_SKIP_TASKBAR" not in self.xprop(w, "_NET_WM_STATE")]
 
-    def outline(self, wid):
-        """The pixels of a window's bounding shape, in window coordinates."""
-        x = _xlib()
-        ext = ctypes.CDLL("libXext.so.6")
-        ext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
-                                            ctypes.c_void_p, ctypes.c_void_p]
-        ext.XShapeGetRectangles.restype = ctypes.POINTER(ctypes.c_short * 4)
-        dpy = self._input_display()
-        count, ordering = ctypes.c_int(), ctypes.c_int()
-        rects = ext.XShapeGetRectangles(dpy, wid, 0, ctypes.byref(count), ctypes.byref(ordering))
-        pixels = set()
-        for i in range(count.value):
-            rx, ry, rw, rh = rects[i]
-            pixels.update((c, r) for r in range(ry, ry + (rh & 0xffff)) for c in range(rx, rx + (rw & 0xffff)))
-        if rects:
-            x.XFree.argtypes = [ctypes.c_void_p]
-            x.XFree(rects)
-        return pixels
-
     def keyboard_free(self):
         """Whether no client holds the keyboard (a window switcher holds it
         while it shows): a grab of our own is granted, and let go at once."""
@@ -284,15 +265,6 @@ class WmDesktop(Desktop):
         """The window with the keyboard focus (XGetInputFocus)."""
         out = self.run("xdotool", "getwindowfocus", check=False).strip()
         return int(out) if out.isdigit() else 0
-
-    def top_level(self, wid):
-        """The child of the root holding `wid` (its frame, or itself)."""
-        root = self.root()
-        while True:
-            parent = self.parent(wid)
-            if parent in (root, 0):
-                return wid
-            wid = parent
 
 
 def buttons(desktop, wid):

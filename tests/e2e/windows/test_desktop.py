@@ -49,9 +49,13 @@ class Desktop(WineTest):
         self.addCleanup(term.kill)
         d.run("xdotool", "windowactivate", "--sync", str(xterm), check=False)
 
+        def arrived(word):
+            with open(typed) as f:
+                return word in f.read()
+
         def types(word):
             subprocess.run(["xdotool", "type", "--delay", "30", word + "\n"], env=d.env(), check=True, timeout=30)
-            wait_for(lambda: word in open(typed).read(), 30, f"{word!r} in the terminal")
+            wait_for(lambda: arrived(word), 30, f"{word!r} in the terminal")
         types("first")
         p, fish, at = self.held_fish()
         fish_x = self.x_window("Kettlewing")
@@ -62,6 +66,29 @@ class Desktop(WineTest):
         types("click")
         self.quit(p, fish)
 
+    def fish_across(self, fish, rect):
+        """Brings the flying fish to the pointer at the bottom edge of `rect`
+        (x, y, w, h) until it holds with the middle of its body inside and
+        some of its window below; that point. The fish holds once its corner
+        is within 50 pixels of the pointer: coming from above left, about 50
+        pixels above left of it."""
+        d = self.desktop
+        x, y, w, h = rect
+        for dy in (0, -10, 10, -20, 20):
+            px, py = x + w // 2 + 20, y + h + dy
+            d.move_pointer(px - 200, max(py - 200, 0))
+            d.move_pointer(px, py)
+
+            def held():
+                a, b = self.rig.fish_pos(fish), self.rig.fish_pos(fish)
+                return a == b and abs(a[0] - px) < 50 and abs(a[1] - py) < 50 and a
+            fx, fy = wait_for(held, 30, "the fish to hold", interval=0.2)
+            body = (fx + 30, fy + 35)
+            if x <= body[0] < x + w and y <= body[1] < y + h <= fy + 60:
+                d.move_pointer(*body)  # on the fish: it holds on
+                return body
+        self.fail(f"the fish never held across the bottom edge of {rect}")
+
     def test_question_above_the_fish(self):
         d = self.desktop
         p, fish, at = self.held_fish()
@@ -71,12 +98,26 @@ class Desktop(WineTest):
         box = self.rig.wait_window("確認")
         self.assertTrue(self.rig.info(box).exstyle & WS_EX_TOPMOST)
         self.assertFalse(self.rig.info(fish).exstyle & WS_EX_TOPMOST, "the fish top-most over the question")
-        x, y, w, h = self.rig.info(box).rect
-        # Windows finds the question there. (The X server does not: under Wine
-        # the fish is a window the window manager does not manage, which Wine
-        # raises but never lowers, so on X it stays above every managed
-        # window; on Windows the question is above it.)
-        self.assertEqual(self.rig.driver("window-at", str(x + w // 2), str(y + h // 2)).split()[-1], "#32770")
+        rect = self.rig.info(box).rect
+        body = self.fish_across(fish, rect)
+        # Windows finds the question over the fish's body, and so does the X
+        # server: there the fish is a window the window manager does not
+        # manage, above every managed one, and see-through where the question
+        # lies over it; the rest of it shows.
+        self.assertEqual(self.rig.driver("window-at", *body).split()[-1], "#32770")
+        box_x, fish_x = self.x_window("確認"), self.x_window("Kettlewing")
+        wait_for(lambda: d.window_under_pointer(*body) in (box_x, d.top_level(box_x)), 10,
+                 "the X server to find the question over the fish's body")
+        # What the X server shows: the question in its window manager's frame.
+        fx, fy, _, _ = d.geometry(fish_x)
+        x, y, w, h = d.geometry(d.top_level(box_x))
+        shown = [(fx + c, fy + r) for c, r in d.outline(fish_x)]
+        self.assertEqual([(px, py) for px, py in shown if x <= px < x + w and y <= py < y + h], [],
+                         f"the fish drawn over the question (Windows has it at {rect})")
+        self.assertTrue(shown, "none of the fish shows beside the question")
+        shots = os.environ.get("KW_E2E_SHOTS")
+        if shots:
+            d.screenshot(os.path.join(shots, "windows-question.png"))
         self.rig.press(0x4E, "確認")  # N
         wait_for(lambda: not self.rig.find("確認"), 10, "the question to close")
         wait_for(lambda: self.rig.info(fish).exstyle & WS_EX_TOPMOST, 10, "the fish top-most again")
