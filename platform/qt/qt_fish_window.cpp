@@ -132,7 +132,6 @@ struct FishWindow::X {
     void setState();
     bool windowManagerMoves();
     void sendToRoot(Atom type, long l0, long l1, long l2, long l3, long l4);
-    void releaseGrab();
     void rootPosition(int& x, int& y);
     void selectRawMotion(bool on);
     void reportPointerMoved();
@@ -522,22 +521,21 @@ void FishWindow::startDrag() {
     const XButtonEvent& press = x.lastPress;
     if (x.windowManagerMoves()) {
         // The window manager must be able to grab the pointer: let go of the
-        // press's own grab first (releaseGrab).
+        // press's own grab first.
         x.drag = X::Drag::System;
         XSelectInput(x.display, x.window, kBaseMask | StructureNotifyMask);
-        x.releaseGrab();
+        XUngrabPointer(x.display, press.time);
         x.sendToRoot(x.atom(X::NetWmMoveResize), press.x_root, press.y_root, kMoveResizeMove,
                      Button1, kSourceApplication);
         XFlush(x.display);
         return;
     }
-    // No window manager to ask: follow the mouse ourselves, grabbing it at
-    // the server's current time as releaseGrab lets go.
+    // No window manager to ask: follow the mouse ourselves.
     x.drag = X::Drag::Manual;
     x.grabOffsetX = press.x;
     x.grabOffsetY = press.y;
     XGrabPointer(x.display, x.window, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                 GrabModeAsync, None, None, CurrentTime);
+                 GrabModeAsync, None, None, press.time);
     XFlush(x.display);
 }
 
@@ -568,15 +566,6 @@ void FishWindow::X::sendToRoot(Atom type, long l0, long l1, long l2, long l3, lo
     event.xclient.data.l[4] = l4;
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
-
-// Lets go of the pointer: the grab of a press, or the manual drag's. At the
-// server's current time, not the press's: a window manager that holds the
-// press first (KWin does on every click on a window that is not active,
-// which the fish never is) hands it on later, and the server dates our grab
-// from then; an ungrab dated at the press would come too early and be
-// ignored, and the grab would keep the pointer from the window manager's
-// move and from the menu.
-void FishWindow::X::releaseGrab() { XUngrabPointer(display, CurrentTime); }
 
 void FishWindow::X::rootPosition(int& x, int& y) {
     Window child = 0;
@@ -646,7 +635,7 @@ void FishWindow::X::onButtonPress(const XButtonEvent& e) {
         // our press's own grab would refuse it. Synced, not only sent: the
         // server takes the requests of two connections in no set order, and
         // on a busy machine Qt's grab could come first and fail.
-        releaseGrab();
+        XUngrabPointer(display, e.time);
         XSync(display, False);
     }
     events.onFishMouseDown(*button, {e.x, e.y}, isDouble);
@@ -655,7 +644,7 @@ void FishWindow::X::onButtonPress(const XButtonEvent& e) {
 
 void FishWindow::X::onButtonRelease(const XButtonEvent& e) {
     if (drag == Drag::Manual && e.button == Button1) {
-        releaseGrab();
+        XUngrabPointer(display, e.time);
         XFlush(display);
         drag = Drag::Off;
     }
