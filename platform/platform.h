@@ -105,6 +105,10 @@ public:
     // Shows the window: centred on the screen the first time, afterwards
     // where it was. Only called while it is hidden.
     virtual void settingsShow() = 0;
+    // The settings are opened while the window is shown: a minimised window
+    // comes back, un-minimised, on the current desktop, with the focus; one
+    // that is not minimised is left as it is (neither raised nor reloaded).
+    virtual void settingsRestore() = 0;
     virtual void settingsHide() = 0;
     // Set a control from the program; must not come back as an event.
     virtual void settingsSetChecked(ControlId id, bool checked) = 0;

@@ -47,7 +47,10 @@ void SettingsWindow::create() {
 }
 
 void SettingsWindow::show() {
-    if (visible_) return;
+    if (visible_) {
+        platform_.settingsRestore();
+        return;
+    }
     visible_ = true;
     platform_.settingsShow();
 }

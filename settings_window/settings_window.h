@@ -17,7 +17,7 @@ public:
     // Creates the window hidden and fills in its controls, once: reopening it
     // shows the controls as they were left, not the file.
     void create();
-    void show();  // a visible window stays as it is
+    void show();  // a visible window stays as it is, unless minimised
     void hide();
     bool visible() const { return visible_; }
 

@@ -31,10 +31,12 @@ public:
     FishWindow(const FishWindow&) = delete;
     FishWindow& operator=(const FishWindow&) = delete;
 
-    // Maps the window; without a taskbar button it asks to be left out of
-    // the taskbar and pager (set before every map: the window manager drops
-    // _NET_WM_STATE on unmap).
-    void show(bool taskbarButton);
+    // Maps the window, above the others and out of the taskbar and pager
+    // (set before every map: the window manager drops _NET_WM_STATE on unmap).
+    void show();
+    // Above the other windows (the usual) or among them: a box the program
+    // shows must not have the fish over it.
+    void setAbove(bool above);
     // Another way to send a move, together with other requests in one write;
     // false when it cannot, and the move goes on the window's own connection.
     using MoveSender = std::function<bool(std::uint32_t window, int left, int top)>;

@@ -10,7 +10,9 @@
 #include "platform/qt/qt_boxes.h"
 #include "platform/qt/qt_files.h"
 #include "platform/qt/qt_fish_window.h"
+#include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_languages.h"
+#include "platform/qt/qt_owner_window.h"
 #include "platform/qt/qt_pointer_source.h"
 #include "platform/qt/qt_screen_scale.h"
 #include "platform/qt/qt_settings_path.h"
@@ -24,6 +26,8 @@ namespace kw::qt {
 
 QtPlatform::QtPlatform()
     : clock_([this] { events_->onTick(); }), guard_(Guard::ofThisProcess(displayName())) {
+    // Every window of the program carries the icon (_NET_WM_ICON).
+    QApplication::setWindowIcon(applicationIcon());
     endSignals_ = std::make_unique<EndSignals>([this] {
         if (events_) events_->onEndSession();
     });
@@ -35,6 +39,7 @@ QtPlatform::~QtPlatform() {
     tray_.reset();
     settings_.reset();
     fish_.reset();
+    owner_.reset();
     menu_.reset();
 }
 
@@ -99,7 +104,9 @@ void QtPlatform::guardRelease() { guard_.release(); }
 
 // ---- application ------------------------------------------------------------
 
-void QtPlatform::setTaskbarButton(bool shown, const std::string&) { taskbarButton_ = shown; }
+void QtPlatform::setTaskbarButton(bool shown, const std::string& title) {
+    owner_ = std::make_unique<OwnerWindow>(*events_, title, shown);
+}
 
 void QtPlatform::runLoop() {
     // The quit question or the error box may be the last window closed while
@@ -142,7 +149,10 @@ void QtPlatform::buildMenu() {
     }
 }
 
-void QtPlatform::fishShow() { fish_->show(taskbarButton_); }
+void QtPlatform::fishShow() {
+    owner_->showEntry();
+    fish_->show();
+}
 
 void QtPlatform::fishShowFrame(int frame) { fish_->showFrame(frame); }
 void QtPlatform::fishSetFrames(const std::vector<Image>& frames) { fish_->replaceFrames(frames); }
@@ -180,15 +190,40 @@ void QtPlatform::watchPointerOnce() {
 
 // ---- boxes ----------------------------------------------------------------------
 
+namespace {
+
+// While a box is shown the fish is among the other windows, no longer above
+// them, and the box is above them all: the fish flies on and must not cover
+// it. The fish goes back on top when the box closes.
+class FishBelowBox {
+public:
+    explicit FishBelowBox(FishWindow* fish) : fish_(fish) {
+        if (fish_) fish_->setAbove(false);
+    }
+    ~FishBelowBox() {
+        if (fish_) fish_->setAbove(true);
+    }
+    FishBelowBox(const FishBelowBox&) = delete;
+    FishBelowBox& operator=(const FishBelowBox&) = delete;
+
+private:
+    FishWindow* fish_;
+};
+
+}  // namespace
+
 // Centred on the fish's monitor.
 bool QtPlatform::ask(const QuestionDesc& question) {
-    return askQuestion(question, fish_ ? screenAtServerPoint(fish_->position()) : nullptr);
+    const FishBelowBox below(fish_.get());
+    return askQuestion(question, fish_ ? screenAtServerPoint(fish_->position()) : nullptr,
+                       owner_.get());
 }
 
 // Said on standard error as well, for a log of what went wrong.
 void QtPlatform::showError(const std::string& text, const std::string& caption) {
     std::fprintf(stderr, "kettlewing: %s\n", text.c_str());
-    showErrorBox(text, caption);
+    const FishBelowBox below(fish_.get());
+    showErrorBox(text, caption, owner_.get());
 }
 
 // ---- tray -----------------------------------------------------------------------
@@ -206,10 +241,12 @@ void QtPlatform::trayHide() {
 // ---- settings window ------------------------------------------------------------
 
 void QtPlatform::settingsCreate(const FormDesc& form) {
-    settings_ = std::make_unique<SettingsWindow>(*events_, form);
+    settings_ = std::make_unique<SettingsWindow>(*events_, form, owner_.get());
 }
 
-void QtPlatform::settingsShow() { settings_->show(taskbarButton_); }
+void QtPlatform::settingsShow() { settings_->show(); }
+
+void QtPlatform::settingsRestore() { settings_->restore(); }
 
 void QtPlatform::settingsHide() { settings_->hide(); }
 

@@ -14,6 +14,7 @@ class QMenu;
 namespace kw::qt {
 
 class FishWindow;
+class OwnerWindow;
 class PointerSource;
 class SettingsWindow;
 class Tray;
@@ -66,6 +67,7 @@ public:
 
     void settingsCreate(const FormDesc& form) override;
     void settingsShow() override;
+    void settingsRestore() override;
     void settingsHide() override;
     void settingsSetChecked(ControlId id, bool checked) override;
     void settingsSetTrackPos(ControlId id, int pos) override;
@@ -75,9 +77,8 @@ private:
     void pointerReported();
 
     Events* events_ = nullptr;
-    // On Linux the taskbar entry is the fish window's own, labelled with its
-    // caption ("Kettlewing"), not the application title Windows shows.
-    bool taskbarButton_ = false;
+    // Owns the settings window and the boxes; the taskbar entry (NoTaskTray=1).
+    std::unique_ptr<OwnerWindow> owner_;
     TickClock clock_;
     Guard guard_;
     std::unique_ptr<EndSignals> endSignals_;

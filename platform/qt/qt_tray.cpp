@@ -1,31 +1,14 @@
 #include "platform/qt/qt_tray.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <utility>
 
+#include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
-#include "res/embedded.h"
 
 namespace kw::qt {
-
-namespace {
-
-QIcon applicationIcon() {
-    QIcon icon;
-    for (const std::string_view& png : res::kIconPng) {
-        QPixmap pixmap;
-        if (pixmap.loadFromData(reinterpret_cast<const uchar*>(png.data()),
-                                static_cast<uint>(png.size()), "PNG"))
-            icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-}  // namespace
 
 Tray::Tray(Events& events, QMenu& menu) : events_(events) {
     icon_.setIcon(applicationIcon());

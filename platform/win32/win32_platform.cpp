@@ -39,20 +39,22 @@ HWND Win32Platform::boxOwner() const { return owner_ ? owner_->handle() : nullpt
 
 namespace {
 
-// The fish takes no mouse input while a box is up, as the box's owner would not.
+// While a box is up the fish takes no mouse input, as the box's owner would
+// not, and flies on below the box (top-most itself); it goes back on top
+// when the box closes.
 class FishHeldOff {
 public:
-    explicit FishHeldOff(HWND fish) : fish_(fish) {
-        if (fish_) EnableWindow(fish_, FALSE);
+    explicit FishHeldOff(FishWindow* fish) : fish_(fish) {
+        if (fish_) fish_->holdOffForBox(true);
     }
     ~FishHeldOff() {
-        if (fish_) EnableWindow(fish_, TRUE);
+        if (fish_) fish_->holdOffForBox(false);
     }
     FishHeldOff(const FishHeldOff&) = delete;
     FishHeldOff& operator=(const FishHeldOff&) = delete;
 
 private:
-    HWND fish_;
+    FishWindow* fish_;
 };
 
 }  // namespace
@@ -137,13 +139,13 @@ void Win32Platform::watchPointerOnce() { pointerWatch_->arm(); }
 // ---- boxes ------------------------------------------------------------------
 
 bool Win32Platform::ask(const QuestionDesc& question) {
-    const FishHeldOff off(fish_ ? fish_->handle() : nullptr);
+    const FishHeldOff off(fish_.get());
     return question_.ask(boxOwner(), fish_ ? fish_->handle() : nullptr, question);
 }
 
 // On top like the fish it stands for.
 void Win32Platform::showError(const std::string& text, const std::string& caption) {
-    const FishHeldOff off(fish_ ? fish_->handle() : nullptr);
+    const FishHeldOff off(fish_.get());
     MessageBoxW(boxOwner(), wide(text).c_str(), wide(caption).c_str(), MB_ICONERROR | MB_OK | MB_TOPMOST);
 }
 
@@ -159,6 +161,7 @@ void Win32Platform::settingsCreate(const FormDesc& form) {
 }
 
 void Win32Platform::settingsShow() { settings_->show(); }
+void Win32Platform::settingsRestore() { settings_->restore(); }
 void Win32Platform::settingsHide() { settings_->hide(); }
 void Win32Platform::settingsSetChecked(ControlId id, bool checked) { settings_->setChecked(id, checked); }
 void Win32Platform::settingsSetTrackPos(ControlId id, int pos) { settings_->setTrackPos(id, pos); }

@@ -70,6 +70,7 @@ public:
 
     void settingsCreate(const FormDesc& form) override;
     void settingsShow() override;
+    void settingsRestore() override;
     void settingsHide() override;
     void settingsSetChecked(ControlId id, bool checked) override;
     void settingsSetTrackPos(ControlId id, int pos) override;

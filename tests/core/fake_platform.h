@@ -48,6 +48,7 @@ public:
     int trayAdds = 0;
     bool settingsVisible = false;
     int settingsShows = 0;
+    int settingsRestores = 0;  // opened while shown
     std::map<ControlId, bool> checks;
     std::map<ControlId, int> trackPos;
     std::vector<std::string> errors;
@@ -165,6 +166,7 @@ public:
         settingsVisible = true;
         ++settingsShows;
     }
+    void settingsRestore() override { ++settingsRestores; }
     void settingsHide() override { settingsVisible = false; }
     void settingsSetChecked(ControlId id, bool on) override { checks[id] = on; }
     void settingsSetTrackPos(ControlId id, int pos) override { trackPos[id] = pos; }

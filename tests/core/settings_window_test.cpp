@@ -92,12 +92,20 @@ TEST(SettingsSave, CancelOnlyHidesAndReopeningShowsTheControlsAsLeft) {
     EXPECT_FALSE(f.platform.settingsVisible);
 }
 
-TEST(SettingsSave, ShowingAVisibleWindowChangesNothing) {
+// Opened again while shown, it is not shown anew; the platform only brings
+// back a window the user minimised.
+TEST(SettingsSave, ShowingAVisibleWindowOnlyRestoresIt) {
     AppFixture f;
     f.app->onMenu(MenuCommand::OpenSettings);
+    EXPECT_EQ(f.platform.settingsRestores, 0);
     f.app->onMenu(MenuCommand::OpenSettings);
     f.app->onTray(TrayInput::DoubleClick);
     EXPECT_EQ(f.platform.settingsShows, 1);
+    EXPECT_EQ(f.platform.settingsRestores, 2);
+    f.app->onSettingsButton(ControlId::Cancel);
+    f.app->onMenu(MenuCommand::OpenSettings);
+    EXPECT_EQ(f.platform.settingsShows, 2);
+    EXPECT_EQ(f.platform.settingsRestores, 2);
 }
 
 TEST(SettingsSave, OneSaveReplacesTheFileOnce) {

@@ -330,6 +330,34 @@ class Desktop:
         out = self.run("xwininfo", "-children", "-id", str(wid))
         return int(re.search(r"Parent window id: (0x[0-9a-f]+)", out).group(1), 16)
 
+    def outline(self, wid):
+        """The pixels of a window's bounding shape, in window coordinates: what
+        shows of it (a shape may reach past the window, as Wine's do)."""
+        x = _xlib()
+        ext = _xext()
+        dpy = self._input_display()
+        _, _, width, height = self.geometry(wid)
+        count, ordering = ctypes.c_int(), ctypes.c_int()
+        rects = ext.XShapeGetRectangles(dpy, wid, 0, ctypes.byref(count), ctypes.byref(ordering))
+        pixels = set()
+        for i in range(count.value):
+            rx, ry, rw, rh = rects[i]
+            pixels.update((c, r) for r in range(max(ry, 0), min(ry + (rh & 0xffff), height))
+                          for c in range(max(rx, 0), min(rx + (rw & 0xffff), width)))
+        if rects:
+            x.XFree.argtypes = [ctypes.c_void_p]
+            x.XFree(rects)
+        return pixels
+
+    def top_level(self, wid):
+        """The child of the root holding `wid` (its frame, or itself)."""
+        root = self.root()
+        while True:
+            parent = self.parent(wid)
+            if parent in (root, 0):
+                return wid
+            wid = parent
+
     def active_window(self):
         out = self.xprop_root("_NET_ACTIVE_WINDOW")
         m = re.search(r"window id # (0x[0-9a-f]+)", out)
@@ -420,6 +448,9 @@ def _xext():
         ext = ctypes.CDLL(ctypes.util.find_library("Xext") or "libXext.so.6")
         ext.XShapeQueryExtension.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
         ext.XShapeSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+        ext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                            ctypes.c_void_p, ctypes.c_void_p]
+        ext.XShapeGetRectangles.restype = ctypes.POINTER(ctypes.c_short * 4)
         _XEXT = ext
     return _XEXT
 

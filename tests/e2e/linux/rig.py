@@ -49,8 +49,12 @@ class FishTest(unittest.TestCase):
         for folder in (self.runtime, self.home, self.tmpdir):
             os.mkdir(folder, 0o700)
         self.procs = []
-        self.desktop = Desktop(*self.screen, wm=self.wm, tray=self.tray).start()
+        self.desktop = self.make_desktop().start()
         self.addCleanup(self._clean)
+
+    def make_desktop(self):
+        """The desktop of each test: Xvfb with openbox (and tint2)."""
+        return Desktop(*self.screen, wm=self.wm, tray=self.tray)
 
     def _clean(self):
         for p in self.procs:
@@ -147,9 +151,15 @@ class FishTest(unittest.TestCase):
         p = self.start(**kw)
         return p, self.fish_window(p, desktop=kw.get("desktop"))
 
+    def shows(self, windows):
+        """`windows` without the program's owner window: one pixel with nothing
+        drawn, titled "Pompitt" like the error box."""
+        return [w for w in windows if self.desktop.geometry(w)[2:] != (1, 1)]
+
     def window(self, name, timeout=10):
         try:
-            return wait_for(lambda: self.desktop.windows(name=name), timeout, f"window {name!r}")[0]
+            return wait_for(lambda: self.shows(self.desktop.windows(name=name)), timeout,
+                            f"window {name!r}")[0]
         except Timeout as e:
             lines = [str(e)]
             for wid in self.desktop.windows(name=name, only_visible=False):
@@ -159,12 +169,12 @@ class FishTest(unittest.TestCase):
             raise Timeout("\n".join(lines)) from None
 
     def gone(self, name, timeout=10):
-        wait_for(lambda: not self.desktop.windows(name=name), timeout, f"{name!r} to close")
+        wait_for(lambda: not self.shows(self.desktop.windows(name=name)), timeout, f"{name!r} to close")
 
     def popup(self, proc, known, timeout=10):
         """A new visible window of the program (a menu): not one of `known`."""
         def find():
-            new = [w for w in self.desktop.windows(pid=proc.pid) if w not in known]
+            new = [w for w in self.shows(self.desktop.windows(pid=proc.pid)) if w not in known]
             return new[0] if new else None
         return wait_for(find, timeout, "a menu to open")
 

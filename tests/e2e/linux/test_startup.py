@@ -27,14 +27,25 @@ class FishWindowTest(FishTest):
         self.assertIn(d.window_under_pointer(72, 30), (below_wid, d.parent(below_wid)))
         self.assertEqual(self.end(p), 0)
 
+    def taskbar_entries(self, p):
+        """The program's windows that a taskbar lists: mapped, not asking to be skipped."""
+        return [w for w in self.desktop.windows(pid=p.pid)
+                if "_NET_WM_STATE_SKIP_TASKBAR" not in self.desktop.xprop(w, "_NET_WM_STATE")]
+
     def test_taskbar_entry_follows_no_task_tray(self):
-        for no_task_tray, skipped in ((0, True), (1, False)):
+        # The fish is never in the taskbar; the program's owner window is,
+        # titled with the application title, when NoTaskTray is 1.
+        for no_task_tray, entries in ((0, []), (1, ["Pompitt"])):
             with self.subTest(NoTaskTray=no_task_tray):
                 self.write_ini(f"[Unit]\nNoTaskTray={no_task_tray}\n")
                 p, wid = self.start_fish()
                 state = self.desktop.xprop(wid, "_NET_WM_STATE")
                 for atom in ("_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"):
-                    self.assertEqual(atom in state, skipped, state)
+                    self.assertIn(atom, state)
+                found = wait_for(lambda: [self.desktop.run("xdotool", "getwindowname", str(w)).strip()
+                                          for w in self.taskbar_entries(p)] == entries, 10,
+                                 f"the taskbar entries {entries}")
+                self.assertTrue(found)
                 self.assertEqual(self.end(p), 0)
 
     def test_stop_signals_end_the_program_cleanly(self):
@@ -55,8 +66,8 @@ class FishWindowTest(FishTest):
         with open(os.path.join(folder, "kettlewing.ini"), "w") as f:
             f.write("[Unit]\nNoTaskTray=1\n")
         p = self.start(binary=binary)
-        wid = self.fish_window(p)
-        self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", self.desktop.xprop(wid, "_NET_WM_STATE"))
+        self.fish_window(p)
+        wait_for(lambda: self.taskbar_entries(p), 10, "the taskbar entry NoTaskTray=1 asks for")
 
 
 class SingleCopyTest(FishTest):
