@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/events.h"
 #include "platform/platform.h"
@@ -32,7 +33,6 @@ public:
     const char* newline() const override { return "\n"; }
 
     // ---- Platform ----------------------------------------------------------
-    Point cursorPos() override;
     int screenScaleAt(Point p) override;
     std::uint32_t clockSeed() override;
     std::vector<std::string> preferredLanguages() override;
@@ -43,8 +43,8 @@ public:
     void setTaskbarButton(bool shown, const std::string& title) override;
     void runLoop() override;
 
-    bool fishCreate(const std::string& caption, const std::vector<Image>& frames,
-                    const MenuDesc& menu) override;
+    std::string fishCreate(const std::string& caption, const std::vector<Image>& frames,
+                           const MenuDesc& menu) override;
     void fishShow() override;
     void fishShowFrame(int frame) override;
     void fishSetFrames(const std::vector<Image>& frames) override;
@@ -73,6 +73,7 @@ public:
 private:
     void buildMenu();
     void pointerReported();
+    Point pointer(std::optional<Point> heldForTick = std::nullopt);
 
     Events* events_ = nullptr;
     // On Linux the taskbar entry is the fish window's own, labelled with its
