@@ -70,6 +70,10 @@ struct DeclaredForm {
     std::array<ControlDesc, N> controls;
 };
 
+template <std::size_t N>
+DeclaredForm(std::string_view, int, int, FontDesc, TrackBarDesc, std::array<ControlDesc, N>)
+    -> DeclaredForm<N>;
+
 // A form as a platform gets it (Platform::settingsCreate): its texts in the
 // user's language.
 struct FormDesc {

@@ -75,7 +75,9 @@ TEST(ScreenScale, TheFlightAtScaleKIsTheFlightAtScale1InUnitsOfK) {
             ASSERT_EQ(big.fish().timer.paused(), one.fish().timer.paused());
         }
         EXPECT_EQ(big.fish().scale(), c.k);
-        if (c.target.y == 230) EXPECT_GT(held, 0);
+        if (c.target.y == 230) {
+            EXPECT_GT(held, 0);
+        }
     }
 }
 
