@@ -32,7 +32,6 @@ public:
     // One movement tick, with the pointer where the platform found it
     // (fish/movement.cpp; the rules are the flight's, fish/flight.cpp).
     void tick(Point pointer);
-    Phase phase() const { return phaseOf(timer.interval()); }
     // A held fish waits for the pointer to move instead of ticking.
     void pointerMoved();
 
