@@ -6,7 +6,6 @@
 #include <QSocketNotifier>
 #include <QStyleHints>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -56,9 +55,9 @@ std::optional<MouseButton> toButton(unsigned button) {
     }
 }
 
-// A step of the window's creation failed: say which, on stderr.
-bool fail(const char* what) {
-    std::fprintf(stderr, "kettlewing: %s\n", what);
+// A step of the window's creation failed: say which, as the error box will.
+bool fail(std::string& failure, const std::string& what) {
+    failure = "X11: " + what;
     return false;
 }
 
@@ -81,7 +80,7 @@ struct FishWindow::X {
     std::vector<std::vector<XRectangle>> shapes;
     std::unique_ptr<QSocketNotifier> notifier;
     bool drainPosted = false;
-    MoveSender moveSender;
+    std::string failure;  // why the creation failed
 
     // XInput2's major opcode; 0 when the server has no XInput 2.
     int xinputOpcode = 0;
@@ -150,10 +149,14 @@ struct FishWindow::X {
 };
 
 std::unique_ptr<FishWindow> FishWindow::create(Events& events, const std::string& caption,
-                                               const std::vector<Image>& frames) {
+                                               const std::vector<Image>& frames,
+                                               std::string& failure) {
     std::unique_ptr<FishWindow> fish(new FishWindow(events));
     X& x = *fish->x_;
-    if (!x.connect() || !x.createWindow(frames) || !x.uploadFrames(frames)) return nullptr;
+    if (!x.connect() || !x.createWindow(frames) || !x.uploadFrames(frames)) {
+        failure = x.failure;
+        return nullptr;
+    }
     x.setProperties(caption);
     x.findXInput();
     x.watchConnection();
@@ -175,7 +178,8 @@ FishWindow::X::~X() {
 
 bool FishWindow::X::connect() {
     display = XOpenDisplay(displayName());
-    if (display == nullptr) return fail("cannot open the X display for the fish window");
+    if (display == nullptr)
+        return fail(failure, std::string("cannot open display \"") + XDisplayName(displayName()) + "\"");
     const char* atomNames[AtomCount] = {
         "WM_DELETE_WINDOW", "UTF8_STRING", "_NET_WM_NAME", "_NET_WM_PID", "_MOTIF_WM_HINTS",
         "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
@@ -199,7 +203,7 @@ bool FishWindow::X::createWindow(const std::vector<Image>& frames) {
     window = XCreateWindow(display, root, 0, 0, static_cast<unsigned>(std::max(width, 1)),
                            static_cast<unsigned>(std::max(height, 1)), 0, CopyFromParent,
                            InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
-    if (!trap.release()) return fail("the X server refused the fish window");
+    if (!trap.release()) return fail(failure, "the server refused the fish window");
     return true;
 }
 
@@ -210,7 +214,7 @@ bool FishWindow::X::uploadFrames(const std::vector<Image>& frames) {
     bool uploaded = true;
     for (const Image& frame : frames) uploaded = uploaded && upload(frame, gc);
     XFreeGC(display, gc);
-    if (!trap.release() || !uploaded) return fail("the X server refused the fish's pictures");
+    if (!trap.release() || !uploaded) return fail(failure, "the server refused the fish's pictures");
     return true;
 }
 
@@ -442,8 +446,6 @@ void FishWindow::showFrame(int frame) {
     XFlush(x_->display);
 }
 
-void FishWindow::sendMovesWith(MoveSender sender) { x_->moveSender = std::move(sender); }
-
 void FishWindow::moveTo(int left, int top) {
     x_->placedLeft = left;
     x_->placedTop = top;
@@ -451,13 +453,11 @@ void FishWindow::moveTo(int left, int top) {
         x_->drag = X::Drag::Off;
         XSelectInput(x_->display, x_->window, kBaseMask);
     }
-    if (x_->moveSender && x_->moveSender(static_cast<std::uint32_t>(x_->window), left, top))
-        return;
     XMoveWindow(x_->display, x_->window, left, top);
     XFlush(x_->display);
 }
 
-Point FishWindow::cursorPos() {
+Point FishWindow::pointerPosition() {
     Window rootReturn = 0, child = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
     unsigned mask = 0;

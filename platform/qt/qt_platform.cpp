@@ -1,7 +1,6 @@
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QMenu>
 #include <QTimer>
 #include <chrono>
@@ -25,7 +24,8 @@
 namespace kw::qt {
 
 QtPlatform::QtPlatform()
-    : clock_([this] { events_->onTick(); }), guard_(Guard::ofThisProcess(displayName())) {
+    : clock_([this](std::optional<Point> held) { events_->onTick(pointer(held)); }),
+      guard_(Guard::ofThisProcess(displayName())) {
     // Every window of the program carries the icon (_NET_WM_ICON).
     QApplication::setWindowIcon(applicationIcon());
     endSignals_ = std::make_unique<EndSignals>([this] {
@@ -65,16 +65,16 @@ std::string QtPlatform::settingsPath() { return findSettingsPath(); }
 
 // ---- inputs -----------------------------------------------------------------
 
-// As the compositor last reported it, as the tick found it, or on the fish
-// window's own connection: Qt's would wake its event-reader thread for the
-// reply.
-Point QtPlatform::cursorPos() {
+// Where the pointer is, in the X server's pixels: as the compositor last
+// reported it (Wayland); otherwise as the clock found it for this tick, or
+// asked now on the fish window's own connection (Qt's would wake its
+// event-reader thread for the reply). The fish window exists: the clock
+// starts and the tray shows only after it is made.
+Point QtPlatform::pointer(std::optional<Point> heldForTick) {
     if (pointer_)
-        if (auto pointer = pointer_->position()) return *pointer;
-    if (auto pointer = clock_.pointerAtTick()) return *pointer;
-    if (fish_) return fish_->cursorPos();
-    const QPoint p = QCursor::pos();
-    return {p.x(), p.y()};
+        if (auto reported = pointer_->position()) return *reported;
+    if (heldForTick) return *heldForTick;
+    return fish_->pointerPosition();
 }
 
 // One scale for every monitor: X11 knows no other.
@@ -117,16 +117,14 @@ void QtPlatform::runLoop() {
 
 // ---- fish window ------------------------------------------------------------
 
-bool QtPlatform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
-                            const MenuDesc& menu) {
+std::string QtPlatform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
+                                   const MenuDesc& menu) {
     menuDesc_ = menu;
-    fish_ = FishWindow::create(*events_, caption, frames);
-    if (fish_ == nullptr) return false;
-    fish_->sendMovesWith([this](std::uint32_t window, int left, int top) {
-        return clock_.moveWithTick(window, left, top);
-    });
+    std::string failure;
+    fish_ = FishWindow::create(*events_, caption, frames, failure);
+    if (fish_ == nullptr) return failure;
     pointer_ = openPointerSource([this] { pointerReported(); });
-    return true;
+    return {};
 }
 
 // Over a Wayland window the X server sees no motion: the compositor's report
@@ -230,7 +228,7 @@ void QtPlatform::showError(const std::string& text, const std::string& caption) 
 
 void QtPlatform::trayShow(const std::string& tip) {
     buildMenu();
-    if (!tray_) tray_ = std::make_unique<Tray>(*events_, *menu_);
+    if (!tray_) tray_ = std::make_unique<Tray>(*events_, *menu_, [this] { return pointer(); });
     tray_->show(tip);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/events.h"
 #include "platform/platform.h"
@@ -33,7 +34,6 @@ public:
     const char* newline() const override { return "\n"; }
 
     // ---- Platform ----------------------------------------------------------
-    Point cursorPos() override;
     int screenScaleAt(Point p) override;
     std::uint32_t clockSeed() override;
     std::vector<std::string> preferredLanguages() override;
@@ -44,8 +44,8 @@ public:
     void setTaskbarButton(bool shown, const std::string& title) override;
     void runLoop() override;
 
-    bool fishCreate(const std::string& caption, const std::vector<Image>& frames,
-                    const MenuDesc& menu) override;
+    std::string fishCreate(const std::string& caption, const std::vector<Image>& frames,
+                           const MenuDesc& menu) override;
     void fishShow() override;
     void fishShowFrame(int frame) override;
     void fishSetFrames(const std::vector<Image>& frames) override;
@@ -75,6 +75,7 @@ public:
 private:
     void buildMenu();
     void pointerReported();
+    Point pointer(std::optional<Point> heldForTick = std::nullopt);
 
     Events* events_ = nullptr;
     // Owns the settings window and the boxes; the taskbar entry (NoTaskTray=1).

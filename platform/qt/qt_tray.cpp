@@ -10,7 +10,8 @@
 
 namespace kw::qt {
 
-Tray::Tray(Events& events, QMenu& menu) : events_(events) {
+Tray::Tray(Events& events, QMenu& menu, std::function<Point()> pointer)
+    : events_(events), pointer_(std::move(pointer)) {
     icon_.setIcon(applicationIcon());
     // A StatusNotifier host shows this menu itself on a right click. Under
     // XEmbed Qt pops it on the right press as well, and then reports Context:
@@ -55,10 +56,10 @@ bool Tray::eventFilter(QObject* watched, QEvent* event) {
     if (open && type == QEvent::MouseButtonPress) {
         open->close();
         pressTaken_ = true;
-        events_.onTray(TrayInput::ContextRequest);
+        events_.onTrayContextMenu(pointer_());
         return true;
     }
-    if (type == QEvent::MouseButtonDblClick) events_.onTray(TrayInput::ContextRequest);
+    if (type == QEvent::MouseButtonDblClick) events_.onTrayContextMenu(pointer_());
     return false;
 }
 
@@ -81,7 +82,7 @@ void Tray::onActivated(QSystemTrayIcon::ActivationReason reason) {
         events_.onTray(TrayInput::DoubleClick);
         return;
     case QSystemTrayIcon::Context:  // XEmbed only, on the right press
-        events_.onTray(TrayInput::ContextRequest);
+        events_.onTrayContextMenu(pointer_());
         return;
     default:
         return;

@@ -63,6 +63,10 @@ FishWindow::FishWindow(HINSTANCE instance, Events& events, Tray& tray, const App
     height_ = frames.empty() ? 0 : frames.front().height;
     hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST, kClassName, wide(caption).c_str(), WS_POPUP, 0, 0,
                             width_, height_, owner, nullptr, instance, this);
+    if (!hwnd_) {
+        failure_ = failureText("CreateWindowEx", GetLastError());
+        return;
+    }
     SetLayeredWindowAttributes(hwnd_, kSeeThrough, 0, LWA_COLORKEY);
 
     HDC screen = GetDC(nullptr);

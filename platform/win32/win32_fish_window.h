@@ -25,6 +25,8 @@ public:
     FishWindow& operator=(const FishWindow&) = delete;
 
     HWND handle() const { return hwnd_; }
+    // Why the window could not be made; empty when it was.
+    const std::string& failure() const { return failure_; }
     void show();
     void showFrame(int frame);
     // The same frames at another scale: the window takes their size.
@@ -62,6 +64,7 @@ private:
     Tray& tray_;
     const MenuDesc menuDesc_;
     HWND hwnd_ = nullptr;
+    std::string failure_;
     HDC frameDc_ = nullptr;
     HGDIOBJ frameDcDefault_ = nullptr;
     std::vector<HBITMAP> frames_;

@@ -13,7 +13,7 @@
 #include "win32_settings_path.h"
 #include "win32_settings_window.h"
 #include "win32_text.h"
-#include "win32_timer.h"
+#include "win32_tick_clock.h"
 #include "win32_tray.h"
 
 namespace kw::win32 {
@@ -28,7 +28,7 @@ Win32Platform::~Win32Platform() = default;
 
 void Win32Platform::setEvents(Events* events) {
     events_ = events;
-    timer_ = std::make_unique<MoveTimer>(instance_, *events_);
+    clock_ = std::make_unique<TickClock>(instance_, *events_);
     pointerWatch_ = std::make_unique<PointerWatch>(instance_, *events_);
 }
 
@@ -71,8 +71,6 @@ std::string Win32Platform::settingsPath() { return findSettingsPath(); }
 
 // ---- inputs -----------------------------------------------------------------
 
-Point Win32Platform::cursorPos() { return pointerPosition(); }
-
 int Win32Platform::screenScaleAt(Point p) { return scaleAt({p.x, p.y}); }
 
 std::vector<std::string> Win32Platform::preferredLanguages() { return userLanguages(); }
@@ -104,12 +102,12 @@ void Win32Platform::runLoop() {
 
 // ---- fish window ------------------------------------------------------------
 
-bool Win32Platform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
-                               const MenuDesc& menu) {
+std::string Win32Platform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
+                                      const MenuDesc& menu) {
     tray_ = std::make_unique<Tray>(*events_, icons_.smallIcon);
     fish_ = std::make_unique<FishWindow>(instance_, *events_, *tray_, icons_, owner_->handle(), caption, frames,
                                          menu);
-    return fish_->handle() != nullptr;
+    return fish_->failure();
 }
 
 void Win32Platform::fishShow() { fish_->show(); }
@@ -120,7 +118,7 @@ void Win32Platform::fishMove(int left, int top) { fish_->moveTo(left, top); }
 // The windows go away after the loop, so that the tray icon can still be
 // removed under its window.
 void Win32Platform::fishClose() {
-    timer_->stop();
+    clock_->stop();
     if (settings_) settings_->hide();
     fish_->hide();
     PostQuitMessage(0);
@@ -132,8 +130,8 @@ void Win32Platform::popupMenu(Point screen) { fish_->popupMenu(screen); }
 
 // ---- timer ------------------------------------------------------------------
 
-void Win32Platform::timerStart(unsigned periodMs) { timer_->start(periodMs); }
-void Win32Platform::timerStop() { timer_->stop(); }
+void Win32Platform::timerStart(unsigned periodMs) { clock_->start(periodMs); }
+void Win32Platform::timerStop() { clock_->stop(); }
 void Win32Platform::watchPointerOnce() { pointerWatch_->arm(); }
 
 // ---- boxes ------------------------------------------------------------------
