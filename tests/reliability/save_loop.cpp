@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/qt/qt_files.h"
+#include "platform/linux/posix/posix_files.h"
 #include "settings_file/ini_file.h"
 #include "settings_file/settings.h"
 #include "ui/messages.h"
