@@ -3,7 +3,7 @@
 
 #include "platform/linux/x11/x11_desktop_scale.h"
 
-namespace kw::qt {
+namespace kw::x11 {
 namespace {
 
 TEST(DesktopScale, FromItsResourcesThenTheEnvironment) {
@@ -34,4 +34,4 @@ TEST(DesktopScale, FromItsResourcesThenTheEnvironment) {
 }
 
 }  // namespace
-}  // namespace kw::qt
+}  // namespace kw::x11

@@ -20,7 +20,7 @@
 
 #include "platform/linux/posix/posix_files.h"
 
-namespace kw::qt {
+namespace kw::posix {
 namespace {
 
 class Folder {
@@ -274,4 +274,4 @@ TEST(LinuxFiles, SystemErrorsAsTheUserIsTold) {
 }
 
 }  // namespace
-}  // namespace kw::qt
+}  // namespace kw::posix

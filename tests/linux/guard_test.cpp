@@ -14,7 +14,7 @@
 #include "platform/linux/posix/posix_guard.h"
 #include "platform/linux/posix/posix_guard_folder.h"
 
-namespace kw::qt {
+namespace kw::posix {
 namespace {
 
 namespace fs = std::filesystem;
@@ -220,4 +220,4 @@ TEST_F(GuardFolderTest, AHomeFolderKeepsTheMachinesApart) {
 }
 
 }  // namespace
-}  // namespace kw::qt
+}  // namespace kw::posix

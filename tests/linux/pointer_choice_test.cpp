@@ -11,7 +11,7 @@
 #include "platform/linux/wayland/wayland_pointer_notice.h"
 #include "ui/texts.h"
 
-namespace kw::qt {
+namespace kw::wayland {
 namespace {
 
 struct Case {
@@ -117,4 +117,4 @@ TEST(PointerNotices, EachHasAnEnglishText) {
 }
 
 }  // namespace
-}  // namespace kw::qt
+}  // namespace kw::wayland

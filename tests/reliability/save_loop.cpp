@@ -18,9 +18,9 @@ namespace {
 
 class PosixStore : public kw::FileStore {
 public:
-    kw::FileRead readFile(const std::string& path) override { return kw::qt::readWholeFile(path); }
+    kw::FileRead readFile(const std::string& path) override { return kw::posix::readWholeFile(path); }
     kw::FileProblem replaceFile(const std::string& path, const std::string& bytes) override {
-        return kw::qt::replaceWholeFile(path, bytes);
+        return kw::posix::replaceWholeFile(path, bytes);
     }
     const char* newline() const override { return "\n"; }
 };

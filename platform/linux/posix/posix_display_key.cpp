@@ -3,7 +3,7 @@
 #include <cctype>
 #include <optional>
 
-namespace kw::qt {
+namespace kw::posix {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::string displayKey(std::string_view name) {
     return protocol + "/" + host + ":" + *number;
 }
 
-}  // namespace kw::qt
+}  // namespace kw::posix

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kw::qt {
+namespace kw::posix {
 
 // The display a DISPLAY-style name ("[protocol/][host]:number[.screen]")
 // reaches, without its screen:
@@ -19,4 +19,4 @@ namespace kw::qt {
 // "" for an empty name.
 std::string displayKey(std::string_view name);
 
-}  // namespace kw::qt
+}  // namespace kw::posix

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace kw::qt {
+namespace kw::posix {
 
 namespace {
 
@@ -244,4 +244,4 @@ FileProblem replaceWholeFile(const std::string& path, const std::string& bytes) 
     return FileProblem::None;
 }
 
-}  // namespace kw::qt
+}  // namespace kw::posix

@@ -6,7 +6,7 @@
 
 #include "settings_file/file_store.h"
 
-namespace kw::qt {
+namespace kw::posix {
 
 // Only a regular file of at most kMaxFileBytes is read: a FIFO, a device, a
 // socket or a folder reads as not a file, without being opened for reading
@@ -31,4 +31,4 @@ FileProblem problemOf(int error);
 // The reason in a few English words, for a line on standard error.
 const char* describe(FileProblem why);
 
-}  // namespace kw::qt
+}  // namespace kw::posix

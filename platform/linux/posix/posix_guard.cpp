@@ -11,7 +11,7 @@
 
 #include "platform/linux/posix/posix_display_key.h"
 
-namespace kw::qt {
+namespace kw::posix {
 
 namespace {
 
@@ -114,4 +114,4 @@ void Guard::release() {
     fd_ = -1;
 }
 
-}  // namespace kw::qt
+}  // namespace kw::posix

@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "platform/linux/posix/posix_guard_folder.h"
 
-namespace kw::qt {
+namespace kw::posix {
 
 class Guard {
 public:
@@ -45,4 +45,4 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace kw::qt
+}  // namespace kw::posix

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace kw::qt {
+namespace kw::posix {
 
 namespace {
 
@@ -109,4 +109,4 @@ void GuardFolder::passOver(const std::string& path, const std::string& why) {
     passedOver_ += path + ": " + why;
 }
 
-}  // namespace kw::qt
+}  // namespace kw::posix

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace kw::qt {
+namespace kw::posix {
 
 using EnvLookup = std::function<const char*(const char*)>;
 
@@ -42,4 +42,4 @@ private:
     std::string passedOver_;
 };
 
-}  // namespace kw::qt
+}  // namespace kw::posix

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace kw::qt {
+namespace kw::posix {
 
 namespace {
 
@@ -33,4 +33,4 @@ std::vector<std::string> userLanguages() {
     return out;
 }
 
-}  // namespace kw::qt
+}  // namespace kw::posix

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-namespace kw::qt {
+namespace kw::posix {
 
 // LANGUAGE's list first, then the locale that messages follow (the first of
 // LC_ALL, LC_MESSAGES and LANG that is set).
 std::vector<std::string> userLanguages();
 
-}  // namespace kw::qt
+}  // namespace kw::posix

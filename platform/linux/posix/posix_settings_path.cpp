@@ -6,7 +6,7 @@
 
 #include "platform/linux/posix/posix_xdg.h"
 
-namespace kw::qt {
+namespace kw::posix {
 
 namespace {
 
@@ -28,4 +28,4 @@ std::string findSettingsPath() {
     return xdgFolder("XDG_CONFIG_HOME", ".config") + "/kettlewing/" + kFileName;
 }
 
-}  // namespace kw::qt
+}  // namespace kw::posix

@@ -4,7 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-namespace kw::qt {
+namespace kw::posix {
 
 std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home && home[0] != '\0') return home;
@@ -17,4 +17,4 @@ std::string xdgFolder(const char* variable, const char* fallback) {
     return homeFolder() + "/" + fallback;
 }
 
-}  // namespace kw::qt
+}  // namespace kw::posix

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace kw::qt {
+namespace kw::posix {
 
 // $HOME, or the password database's home when it is unset or empty.
 std::string homeFolder();
@@ -12,4 +12,4 @@ std::string homeFolder();
 // ignored, as is an empty one: then $HOME/<fallback>.
 std::string xdgFolder(const char* variable, const char* fallback);
 
-}  // namespace kw::qt
+}  // namespace kw::posix

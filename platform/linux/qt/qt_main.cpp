@@ -22,7 +22,7 @@ bool isWaylandSession() {
 
 int main(int argc, char** argv) {
     // --help and --version answer before anything starts, with no display.
-    kw::useLanguages(kw::qt::userLanguages());
+    kw::useLanguages(kw::posix::userLanguages());
     const kw::CommandLineAnswer answer =
         kw::answerCommandLine(std::vector<std::string>(argv + 1, argv + argc), "kettlewing");
     if (!answer.run) {

@@ -25,7 +25,7 @@ namespace kw::qt {
 
 QtPlatform::QtPlatform()
     : clock_([this](std::optional<Point> held) { events_->onTick(pointer(held)); }),
-      guard_(Guard::ofThisProcess(displayName())) {
+      guard_(posix::Guard::ofThisProcess(displayName())) {
     // Every window of the program carries the icon (_NET_WM_ICON).
     QApplication::setWindowIcon(applicationIcon());
     endSignals_ = std::make_unique<EndSignals>([this] {
@@ -51,17 +51,17 @@ void QtPlatform::setEvents(Events* events) { events_ = events; }
 // force; the line on standard error says why at start, the error box at a
 // save.
 FileRead QtPlatform::readFile(const std::string& path) {
-    FileRead file = readWholeFile(path);
+    FileRead file = posix::readWholeFile(path);
     if (file.status == FileRead::Status::Unreadable)
-        std::fprintf(stderr, "kettlewing: %s is not read: %s\n", path.c_str(), describe(file.problem));
+        std::fprintf(stderr, "kettlewing: %s is not read: %s\n", path.c_str(), posix::describe(file.problem));
     return file;
 }
 
 FileProblem QtPlatform::replaceFile(const std::string& path, const std::string& bytes) {
-    return replaceWholeFile(path, bytes);
+    return posix::replaceWholeFile(path, bytes);
 }
 
-std::string QtPlatform::settingsPath() { return findSettingsPath(); }
+std::string QtPlatform::settingsPath() { return posix::findSettingsPath(); }
 
 // ---- inputs -----------------------------------------------------------------
 
@@ -80,7 +80,7 @@ Point QtPlatform::pointer(std::optional<Point> heldForTick) {
 // One scale for every monitor: X11 knows no other.
 int QtPlatform::screenScaleAt(Point) { return desktopScale(); }
 
-std::vector<std::string> QtPlatform::preferredLanguages() { return userLanguages(); }
+std::vector<std::string> QtPlatform::preferredLanguages() { return posix::userLanguages(); }
 
 std::uint32_t QtPlatform::clockSeed() {
     return static_cast<std::uint32_t>(
@@ -121,9 +121,9 @@ std::string QtPlatform::fishCreate(const std::string& caption, const std::vector
                                    const MenuDesc& menu) {
     menuDesc_ = menu;
     std::string failure;
-    fish_ = FishWindow::create(*events_, caption, frames, failure);
+    fish_ = x11::FishWindow::create(*events_, caption, frames, failure);
     if (fish_ == nullptr) return failure;
-    pointer_ = openPointerSource([this] { pointerReported(); });
+    pointer_ = wayland::openPointerSource([this] { pointerReported(); });
     return {};
 }
 
@@ -195,7 +195,7 @@ namespace {
 // it. The fish goes back on top when the box closes.
 class FishBelowBox {
 public:
-    explicit FishBelowBox(FishWindow* fish) : fish_(fish) {
+    explicit FishBelowBox(x11::FishWindow* fish) : fish_(fish) {
         if (fish_) fish_->setAbove(false);
     }
     ~FishBelowBox() {
@@ -205,7 +205,7 @@ public:
     FishBelowBox& operator=(const FishBelowBox&) = delete;
 
 private:
-    FishWindow* fish_;
+    x11::FishWindow* fish_;
 };
 
 }  // namespace

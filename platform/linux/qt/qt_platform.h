@@ -12,11 +12,16 @@
 
 class QMenu;
 
+namespace kw::x11 {
+class FishWindow;
+}
+namespace kw::wayland {
+class PointerSource;
+}
+
 namespace kw::qt {
 
-class FishWindow;
 class OwnerWindow;
-class PointerSource;
 class SettingsWindow;
 class Tray;
 class EndSignals;
@@ -80,13 +85,13 @@ private:
     Events* events_ = nullptr;
     // Owns the settings window and the boxes; the taskbar entry (NoTaskTray=1).
     std::unique_ptr<OwnerWindow> owner_;
-    TickClock clock_;
-    Guard guard_;
+    x11::TickClock clock_;
+    posix::Guard guard_;
     std::unique_ptr<EndSignals> endSignals_;
     MenuDesc menuDesc_{};
     std::unique_ptr<QMenu> menu_;
-    std::unique_ptr<FishWindow> fish_;
-    std::unique_ptr<PointerSource> pointer_;  // null: the X server's pointer
+    std::unique_ptr<x11::FishWindow> fish_;
+    std::unique_ptr<wayland::PointerSource> pointer_;  // null: the X server's pointer
     bool watchingSource_ = false;
     std::unique_ptr<SettingsWindow> settings_;
     std::unique_ptr<Tray> tray_;

@@ -16,7 +16,7 @@ int desktopScale() {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         const char* resources =
             x11 && x11->display() ? XResourceManagerString(x11->display()) : nullptr;
-        return desktopScaleFrom(resources ? resources : "", std::getenv("GDK_SCALE"),
+        return x11::desktopScaleFrom(resources ? resources : "", std::getenv("GDK_SCALE"),
                                 std::getenv("QT_SCALE_FACTOR"));
     }();
     return scale;

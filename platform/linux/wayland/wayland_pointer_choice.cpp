@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-namespace kw::qt {
+namespace kw::wayland {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::optional<Point> toRoot(double x, double y, Extent from, Extent root) {
                  static_cast<int>(std::lround(std::clamp(y, left, bottom)))};
 }
 
-}  // namespace kw::qt
+}  // namespace kw::wayland

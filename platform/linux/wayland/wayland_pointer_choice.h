@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 
-namespace kw::qt {
+namespace kw::wayland {
 
 // Where the pointer position comes from. X11 is the X server's own answer:
 // right on an X11 desktop; under XWayland it only follows the pointer while
@@ -44,4 +44,4 @@ Extent extentOf(double width, double height);
 // known); nothing when x or y is not a finite number.
 std::optional<Point> toRoot(double x, double y, Extent from, Extent root);
 
-}  // namespace kw::qt
+}  // namespace kw::wayland

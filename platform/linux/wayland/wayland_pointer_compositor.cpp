@@ -5,7 +5,7 @@
 
 #include <X11/Xlib.h>
 
-namespace kw::qt {
+namespace kw::wayland {
 
 namespace {
 
@@ -51,4 +51,4 @@ void CompositorPointer::call(const QDBusMessage& message,
     });
 }
 
-}  // namespace kw::qt
+}  // namespace kw::wayland

@@ -12,7 +12,7 @@
 #include "platform/linux/wayland/wayland_pointer_notice.h"
 #include "platform/linux/wayland/wayland_pointer_source.h"
 
-namespace kw::qt {
+namespace kw::wayland {
 
 class CompositorPointer : public QObject, public PointerSource {
 public:
@@ -41,4 +41,4 @@ private:
     Extent root_{};
 };
 
-}  // namespace kw::qt
+}  // namespace kw::wayland

@@ -4,7 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusVariant>
 
-namespace kw::qt {
+namespace kw::wayland {
 
 namespace {
 
@@ -114,4 +114,4 @@ void GnomePointer::giveUp(PointerNotice notice) {
     tellOnce(notice);
 }
 
-}  // namespace kw::qt
+}  // namespace kw::wayland

@@ -10,7 +10,7 @@
 
 #include "platform/linux/wayland/wayland_pointer_compositor.h"
 
-namespace kw::qt {
+namespace kw::wayland {
 
 class GnomePointer final : public CompositorPointer {
     Q_OBJECT
@@ -33,4 +33,4 @@ private:
     bool gaveUp_ = false;
 };
 
-}  // namespace kw::qt
+}  // namespace kw::wayland

@@ -4,7 +4,7 @@
 
 #include "platform/linux/wayland/wayland_pointer_sink.h"
 
-namespace kw::qt {
+namespace kw::wayland {
 
 namespace {
 
@@ -97,4 +97,4 @@ void KWinPointer::giveUp() {
     tellOnce(PointerNotice::KWinTooOld);
 }
 
-}  // namespace kw::qt
+}  // namespace kw::wayland

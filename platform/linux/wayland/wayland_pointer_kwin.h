@@ -8,7 +8,7 @@
 
 #include "platform/linux/wayland/wayland_pointer_compositor.h"
 
-namespace kw::qt {
+namespace kw::wayland {
 
 class PointerSink;
 
@@ -29,4 +29,4 @@ private:
     bool gaveUp_ = false;
 };
 
-}  // namespace kw::qt
+}  // namespace kw::wayland

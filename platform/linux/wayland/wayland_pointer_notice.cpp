@@ -12,7 +12,7 @@
 #include "platform/linux/posix/posix_xdg.h"
 #include "ui/texts.h"
 
-namespace kw::qt {
+namespace kw::wayland {
 
 namespace {
 
@@ -31,13 +31,13 @@ const char* word(PointerNotice notice) {
 // a huge file) can hold the program up, and one that cannot be read is left
 // as it is.
 bool firstTime(const std::string& key) {
-    const std::string path = xdgFolder("XDG_STATE_HOME", ".local/state") + "/kettlewing/told";
-    const FileRead record = readWholeFile(path);
+    const std::string path = posix::xdgFolder("XDG_STATE_HOME", ".local/state") + "/kettlewing/told";
+    const FileRead record = posix::readWholeFile(path);
     if (record.status == FileRead::Status::Unreadable) return true;
     std::string told = record.bytes;
     if (("\n" + told).find("\n" + key + "\n") != std::string::npos) return false;
     if (!told.empty() && told.back() != '\n') told += '\n';
-    replaceWholeFile(path, told + key + "\n");
+    posix::replaceWholeFile(path, told + key + "\n");
     return true;
 }
 
@@ -68,8 +68,8 @@ void tellOnce(PointerNotice notice) {
         "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
         "org.freedesktop.Notifications", "Notify");
     notify << QString("Kettlewing") << 0u << QString("kettlewing") << QString("Kettlewing")
-           << text(body) << QStringList() << QVariantMap() << -1;
+           << qt::text(body) << QStringList() << QVariantMap() << -1;
     QDBusConnection::sessionBus().asyncCall(notify);
 }
 
-}  // namespace kw::qt
+}  // namespace kw::wayland

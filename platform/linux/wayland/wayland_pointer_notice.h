@@ -3,7 +3,7 @@
 // once per desktop, ever: the record is kept in the user's state folder.
 #pragma once
 
-namespace kw::qt {
+namespace kw::wayland {
 
 enum class PointerNotice {
     GnomeLogInAgain,  // the Shell has not seen the extension yet
@@ -17,4 +17,4 @@ void tellOnce(PointerNotice notice);
 // The notice's text in the program's own language (tested for a translation).
 const char* noticeText(PointerNotice notice);
 
-}  // namespace kw::qt
+}  // namespace kw::wayland

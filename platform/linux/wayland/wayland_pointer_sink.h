@@ -4,7 +4,7 @@
 #include <QObject>
 #include <functional>
 
-namespace kw::qt {
+namespace kw::wayland {
 
 class PointerSink final : public QObject {
     Q_OBJECT
@@ -23,4 +23,4 @@ public slots:
     Q_NOREPLY void Unsupported() { onUnsupported(); }
 };
 
-}  // namespace kw::qt
+}  // namespace kw::wayland

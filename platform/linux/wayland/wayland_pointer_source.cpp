@@ -9,7 +9,7 @@
 #include "platform/linux/wayland/wayland_pointer_kwin.h"
 #include "platform/linux/wayland/wayland_pointer_notice.h"
 
-namespace kw::qt {
+namespace kw::wayland {
 
 std::unique_ptr<PointerSource> openPointerSource(std::function<void()> moved) {
     const PointerFrom from = choosePointerFrom(
@@ -27,4 +27,4 @@ std::unique_ptr<PointerSource> openPointerSource(std::function<void()> moved) {
     return nullptr;
 }
 
-}  // namespace kw::qt
+}  // namespace kw::wayland

@@ -16,7 +16,7 @@
 
 #include "platform/platform.h"
 
-namespace kw::qt {
+namespace kw::wayland {
 
 class PointerSource {
 public:
@@ -30,4 +30,4 @@ public:
 // there is. `moved` is called at each reported move of the pointer.
 std::unique_ptr<PointerSource> openPointerSource(std::function<void()> moved);
 
-}  // namespace kw::qt
+}  // namespace kw::wayland

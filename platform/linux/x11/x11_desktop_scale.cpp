@@ -6,7 +6,7 @@
 
 #include "ui/screen_scale.h"
 
-namespace kw::qt {
+namespace kw::x11 {
 
 namespace {
 
@@ -44,4 +44,4 @@ int desktopScaleFrom(std::string_view resources, const char* gdkScale, const cha
     return scaleForDpi(dpi);
 }
 
-}  // namespace kw::qt
+}  // namespace kw::x11

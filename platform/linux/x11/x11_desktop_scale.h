@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace kw::qt {
+namespace kw::x11 {
 
 // From the text of the root window's RESOURCE_MANAGER, whose Xft.dpi its
 // desktop sets, and from what the user set in the environment: GDK_SCALE, a
@@ -13,4 +13,4 @@ namespace kw::qt {
 // whole-number scale (ui/screen_scale.h).
 int desktopScaleFrom(std::string_view resources, const char* gdkScale, const char* qtScaleFactor);
 
-}  // namespace kw::qt
+}  // namespace kw::x11

@@ -21,7 +21,7 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/shape.h>
 
-namespace kw::qt {
+namespace kw::x11 {
 
 namespace {
 
@@ -177,9 +177,9 @@ FishWindow::X::~X() {
 }
 
 bool FishWindow::X::connect() {
-    display = XOpenDisplay(displayName());
+    display = XOpenDisplay(qt::displayName());
     if (display == nullptr)
-        return fail(failure, std::string("cannot open display \"") + XDisplayName(displayName()) + "\"");
+        return fail(failure, std::string("cannot open display \"") + XDisplayName(qt::displayName()) + "\"");
     const char* atomNames[AtomCount] = {
         "WM_DELETE_WINDOW", "UTF8_STRING", "_NET_WM_NAME", "_NET_WM_PID", "_MOTIF_WM_HINTS",
         "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
@@ -689,4 +689,4 @@ void FishWindow::X::onGenericEvent(const XGenericEventCookie& e) {
     reportPointerMoved();
 }
 
-}  // namespace kw::qt
+}  // namespace kw::x11

@@ -18,7 +18,7 @@
 
 #include "platform/events.h"
 
-namespace kw::qt {
+namespace kw::x11 {
 
 class FishWindow final {
 public:
@@ -58,4 +58,4 @@ private:
     std::unique_ptr<X> x_;
 };
 
-}  // namespace kw::qt
+}  // namespace kw::x11

@@ -13,7 +13,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>  // xcb_poll_for_reply
 
-namespace kw::qt {
+namespace kw::x11 {
 
 namespace {
 
@@ -87,7 +87,7 @@ private:
 
 std::unique_ptr<TickClock::Server> TickClock::Server::connect() {
     int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(displayName(), &screenNumber);
+    xcb_connection_t* connection = xcb_connect(qt::displayName(), &screenNumber);
     std::unique_ptr<Server> server(new Server(connection));
     if (xcb_connection_has_error(connection)) return nullptr;
     const xcb_query_extension_reply_t* sync = xcb_get_extension_data(connection, &xcb_sync_id);
@@ -220,4 +220,4 @@ void TickClock::holdNext() {
     server_->hold(nextDueMs_ - lead);
 }
 
-}  // namespace kw::qt
+}  // namespace kw::x11

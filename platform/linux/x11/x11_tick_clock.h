@@ -21,7 +21,7 @@
 
 #include "ui/geometry.h"
 
-namespace kw::qt {
+namespace kw::x11 {
 
 class TickClock final {
 public:
@@ -52,4 +52,4 @@ private:
     double nextDueMs_ = 0;  // when the next tick is due, on our clock
 };
 
-}  // namespace kw::qt
+}  // namespace kw::x11

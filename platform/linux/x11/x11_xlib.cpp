@@ -2,7 +2,7 @@
 
 #include <X11/Xatom.h>
 
-namespace kw::qt {
+namespace kw::x11 {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::vector<unsigned long> readProperty(Display* display, Window window, Atom pr
     return items;
 }
 
-}  // namespace kw::qt
+}  // namespace kw::x11

@@ -6,7 +6,7 @@
 
 #include <X11/Xlib.h>
 
-namespace kw::qt {
+namespace kw::x11 {
 
 // Traps the X errors of the calls made on `display` while it lives, the way
 // a careful X client does: Xlib has one error handler for the whole process,
@@ -36,4 +36,4 @@ private:
 std::vector<unsigned long> readProperty(Display* display, Window window, Atom property,
                                         Atom type, long maxItems);
 
-}  // namespace kw::qt
+}  // namespace kw::x11
