@@ -24,7 +24,7 @@
 namespace kw::qt {
 
 QtPlatform::QtPlatform()
-    : clock_([this](std::optional<Point> held) { events_->onTick(pointer(held)); }),
+    : clock_(displayName(), [this](std::optional<Point> held) { events_->onTick(pointer(held)); }),
       guard_(posix::Guard::ofThisProcess(displayName())) {
     // Every window of the program carries the icon (_NET_WM_ICON).
     QApplication::setWindowIcon(applicationIcon());
@@ -121,7 +121,7 @@ std::string QtPlatform::fishCreate(const std::string& caption, const std::vector
                                    const MenuDesc& menu) {
     menuDesc_ = menu;
     std::string failure;
-    fish_ = x11::FishWindow::create(*events_, caption, frames, failure);
+    fish_ = x11::FishWindow::create(*events_, displayName(), caption, frames, failure);
     if (fish_ == nullptr) return failure;
     pointer_ = wayland::openPointerSource([this] { pointerReported(); });
     return {};

@@ -1,36 +1,18 @@
 #include "platform/linux/x11/x11_fish_window.h"
 
-#include <QAbstractEventDispatcher>
-#include <QApplication>
-#include <QMetaObject>
 #include <QSocketNotifier>
-#include <QStyleHints>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <optional>
-#include <unistd.h>
-
-#include "platform/linux/qt/qt_x11.h"
 
 // Xlib after Qt: its macros (None, Bool, Status...) would break Qt's headers.
-#include "platform/linux/x11/x11_xlib.h"
+#include "platform/linux/x11/x11_fish_window_state.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XInput2.h>
 #include <X11/extensions/shape.h>
 
 namespace kw::x11 {
 
 namespace {
-
-constexpr long kBaseMask = ButtonPressMask | ButtonReleaseMask;
-
-// _NET_WM_MOVERESIZE: move with the keyboard-less pointer, started by an
-// application.
-constexpr long kMoveResizeMove = 8;
-constexpr long kSourceApplication = 1;
 
 // One 8-bit channel into the bits of a TrueColor mask.
 unsigned long channel(std::uint32_t value8, unsigned long mask) {
@@ -46,114 +28,21 @@ unsigned long toPixel(const Visual* visual, std::uint32_t rgb) {
            channel((rgb >> 8) & 0xff, visual->green_mask) | channel(rgb & 0xff, visual->blue_mask);
 }
 
-std::optional<MouseButton> toButton(unsigned button) {
-    switch (button) {
-    case Button1: return MouseButton::Left;
-    case Button3: return MouseButton::Right;
-    case Button2: return MouseButton::Middle;
-    default: return std::nullopt;  // the wheel and the side buttons
-    }
-}
-
 // A step of the window's creation failed: say which, as the error box will.
 bool fail(std::string& failure, const std::string& what) {
     failure = "X11: " + what;
     return false;
 }
 
-bool isAscii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
 }  // namespace
 
-struct FishWindow::X {
-    Events& events;
-    Display* display = nullptr;
-    Window root = 0;
-    Window window = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<Pixmap> pixmaps;
-    std::vector<std::vector<XRectangle>> shapes;
-    std::unique_ptr<QSocketNotifier> notifier;
-    bool drainPosted = false;
-    std::string failure;  // why the creation failed
-
-    // XInput2's major opcode; 0 when the server has no XInput 2.
-    int xinputOpcode = 0;
-    bool watchingPointer = false;
-    bool above = true;  // always on top, but while a box is shown
-    // Where the program last put the window's corner.
-    int placedLeft = 0;
-    int placedTop = 0;
-
-    // Off: every move is our own. System: the window manager moves the
-    // window (from startDrag until the next moveTo). Manual: no window
-    // manager; we follow the mouse until the button is released.
-    enum class Drag { Off, System, Manual };
-    Drag drag = Drag::Off;
-    int grabOffsetX = 0;
-    int grabOffsetY = 0;
-
-    // Every atom we use, interned in one round trip.
-    enum AtomName {
-        WmDeleteWindow, Utf8String, NetWmName, NetWmPid, MotifWmHints, NetWmWindowType,
-        NetWmWindowTypeNormal, NetWmState, NetWmStateAbove, NetWmStateSkipTaskbar,
-        NetWmStateSkipPager, NetWmMoveResize, NetSupported,
-        NetSupportingWmCheck, NetWmUserTime, CompositorShadow, GtkFrameExtents, WmTakeFocus,
-        AtomCount
-    };
-    Atom atoms[AtomCount] = {};
-
-    // The last press, for the double-click and for the drag.
-    XButtonEvent lastPress{};
-    bool lastPressCounts = false;  // could be the first of a double-click
-
-    Atom atom(AtomName name) const { return atoms[name]; }
-
-    explicit X(Events& e) : events(e) {}
-    ~X();
-
-    // Creation, step by step; each false step ends it.
-    bool connect();
-    bool createWindow(const std::vector<Image>& frames);
-    bool uploadFrames(const std::vector<Image>& frames);
-    bool upload(const Image& frame, GC gc);
-    void setProperties(const std::string& caption);
-    void setSizeHints();
-    void freeFrames();
-    void findXInput();
-    void watchConnection();
-
-    void setState();
-    bool windowManagerMoves();
-    void sendToRoot(Atom type, long l0, long l1, long l2, long l3, long l4);
-    void rootPosition(int& x, int& y);
-    void selectRawMotion(bool on);
-    void reportPointerMoved();
-
-    void drain();
-    void postDrain();
-    void dispatch(XEvent& event);
-    void onButtonPress(const XButtonEvent& e);
-    void onButtonRelease(const XButtonEvent& e);
-    void onMotion(const XMotionEvent& e);
-    void onConfigure(const XConfigureEvent& e);
-    void onReparent(const XReparentEvent& e);
-    void markNoShadow(Window target);
-    void onClientMessage(const XClientMessageEvent& e);
-    void onGenericEvent(const XGenericEventCookie& e);
-};
-
-std::unique_ptr<FishWindow> FishWindow::create(Events& events, const std::string& caption,
+std::unique_ptr<FishWindow> FishWindow::create(Events& events, const char* displayName,
+                                               const std::string& caption,
                                                const std::vector<Image>& frames,
                                                std::string& failure) {
     std::unique_ptr<FishWindow> fish(new FishWindow(events));
     X& x = *fish->x_;
-    if (!x.connect() || !x.createWindow(frames) || !x.uploadFrames(frames)) {
+    if (!x.connect(displayName) || !x.createWindow(frames) || !x.uploadFrames(frames)) {
         failure = x.failure;
         return nullptr;
     }
@@ -176,10 +65,10 @@ FishWindow::X::~X() {
     XCloseDisplay(display);
 }
 
-bool FishWindow::X::connect() {
-    display = XOpenDisplay(qt::displayName());
+bool FishWindow::X::connect(const char* displayName) {
+    display = XOpenDisplay(displayName);
     if (display == nullptr)
-        return fail(failure, std::string("cannot open display \"") + XDisplayName(qt::displayName()) + "\"");
+        return fail(failure, std::string("cannot open display \"") + XDisplayName(displayName) + "\"");
     const char* atomNames[AtomCount] = {
         "WM_DELETE_WINDOW", "UTF8_STRING", "_NET_WM_NAME", "_NET_WM_PID", "_MOTIF_WM_HINTS",
         "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
@@ -269,131 +158,20 @@ bool FishWindow::X::upload(const Image& frame, GC gc) {
     return true;
 }
 
-// Placed exactly where the program says, never resized by the user: the
-// window manager places it at 0,0 on map, not by its own policy.
-void FishWindow::X::setSizeHints() {
-    XSizeHints sizeHints{};
-    sizeHints.flags = PPosition | USPosition | PMinSize | PMaxSize;
-    sizeHints.min_width = sizeHints.max_width = width;
-    sizeHints.min_height = sizeHints.max_height = height;
-    XSetWMNormalHints(display, window, &sizeHints);
-}
-
-void FishWindow::X::setProperties(const std::string& caption) {
-    const Atom utf8 = atom(Utf8String);
-    const auto* text = reinterpret_cast<const unsigned char*>(caption.c_str());
-    const int length = static_cast<int>(caption.size());
-    // WM_NAME in Latin-1 when it can be (older tools read only that).
-    XChangeProperty(display, window, XA_WM_NAME, isAscii(caption) ? XA_STRING : utf8, 8,
-                    PropModeReplace, text, length);
-    XChangeProperty(display, window, atom(NetWmName), utf8, 8, PropModeReplace, text,
-                    length);
-
-    XClassHint classHint{const_cast<char*>("kettlewing"), const_cast<char*>("Kettlewing")};
-    XSetClassHint(display, window, &classHint);
-
-    // The fish never takes the keyboard: no input hint, so a window manager
-    // never gives it the focus, on a map nor on a click. WM_TAKE_FOCUS makes
-    // the window one that decides for itself (and it declines, by doing
-    // nothing): i3 gives the focus to a window without the input hint
-    // unless the window takes part in that protocol.
-    XWMHints wmHints{};
-    wmHints.flags = InputHint | StateHint;
-    wmHints.input = False;
-    wmHints.initial_state = NormalState;
-    XSetWMHints(display, window, &wmHints);
-
-    setSizeHints();
-
-    Atom protocols[2] = {atom(WmDeleteWindow), atom(WmTakeFocus)};
-    XSetWMProtocols(display, window, protocols, 2);
-
-    const long pid = getpid();
-    XChangeProperty(display, window, atom(NetWmPid), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
-    char host[256] = {};
-    if (gethostname(host, sizeof host - 1) == 0)
-        XChangeProperty(display, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(host), static_cast<int>(strlen(host)));
-
-    // Motif hints: no decorations (flags = decorations only).
-    const long motif[5] = {2, 0, 0, 0, 0};
-    const Atom motifAtom = atom(MotifWmHints);
-    XChangeProperty(display, window, motifAtom, motifAtom, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(motif), 5);
-    const Atom normal = atom(NetWmWindowTypeNormal);
-    XChangeProperty(display, window, atom(NetWmWindowType), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&normal), 1);
-
-    // Mapped without any user action: window managers that place the focus
-    // by the user's last input time (most of them) leave it where it is.
-    const long never = 0;
-    XChangeProperty(display, window, atom(NetWmUserTime), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&never), 1);
-    // No compositor's shadow: it would be a dark rectangle around the
-    // see-through part, or a blur along the outline. A window that draws its
-    // own frame (frame extents of its own, all 0 here) gets none from
-    // mutter, xfwm4 or KWin, nor from picom with its usual configuration;
-    // picom always honours _COMPTON_SHADOW, read on the window it paints
-    // (also on the window manager's frame: onReparent).
-    const long noExtents[4] = {0, 0, 0, 0};
-    XChangeProperty(display, window, atom(GtkFrameExtents), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(noExtents), 4);
-    markNoShadow(window);
-}
-
-void FishWindow::X::markNoShadow(Window target) {
-    const long noShadow = 0;
-    XChangeProperty(display, target, atom(CompositorShadow), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&noShadow), 1);
-}
-
-// The window manager's frame around the fish, once it has put it in one: a
-// compositor paints the frame, and reads its properties there. Only this
-// one notice is asked for: the moves of every tick would come back too.
-void FishWindow::X::onReparent(const XReparentEvent& e) {
-    if (e.window != window) return;
-    if (drag != Drag::System) XSelectInput(display, window, kBaseMask);
-    if (e.parent == root) return;
-    // Managed now, and placed where the program put it: i3 centres a
-    // floating window when it maps it, whatever position it asks for.
-    int left = 0, top = 0;
-    rootPosition(left, top);
-    if (left != placedLeft || top != placedTop) XMoveWindow(display, window, placedLeft, placedTop);
-    ErrorTrap trap(display);  // the frame may be gone again
-    Window frame = e.parent;
-    for (;;) {
-        Window rootReturn = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, frame, &rootReturn, &parent, &children, &count)) break;
-        if (children != nullptr) XFree(children);
-        if (parent == root || parent == 0) break;
-        frame = parent;
-    }
-    markNoShadow(frame);
-    trap.release();
-}
-
-// Raw motion needs XInput 2. Asking for 2.2: from 2.1 on raw events reach us
-// even while another client grabs the pointer (a menu, a drag).
-void FishWindow::X::findXInput() {
-    int opcode = 0, event = 0, error = 0;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return;
-    int major = 2, minor = 2;
-    if (XIQueryVersion(display, &major, &minor) == Success && major >= 2) xinputOpcode = opcode;
-}
-
-void FishWindow::X::watchConnection() {
-    notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
-                     [this] { drain(); });
-    // A round trip (a property, the pointer) may read events into Xlib's
-    // queue, where the descriptor no longer shows them: look before the loop
-    // sleeps. Reading the queue's length costs no system call.
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     notifier.get(), [this] {
-                         if (QLength(display) > 0) postDrain();
-                     });
+// The frame's pixmap is the window's background: the server repaints every
+// exposed part by itself, with no Expose for us to answer. The background
+// goes first, so what a wider shape uncovers is painted with the new frame.
+void FishWindow::showFrame(int frame) {
+    if (frame < 0 || frame >= static_cast<int>(x_->pixmaps.size())) return;
+    const auto i = static_cast<std::size_t>(frame);
+    XSetWindowBackgroundPixmap(x_->display, x_->window, x_->pixmaps[i]);
+    // XShape: navy pixels are neither drawn nor hit; clicks there reach the
+    // window below, with or without a compositor.
+    auto& shape = x_->shapes[i];
+    XShapeCombineRectangles(x_->display, x_->window, ShapeBounding, 0, 0, shape.data(),
+                            static_cast<int>(shape.size()), ShapeSet, Unsorted);
+    XClearWindow(x_->display, x_->window);
+    XFlush(x_->display);
 }
 
 // The program's taskbar entry, when it has one, is a window of its own
@@ -430,22 +208,6 @@ void FishWindow::setAbove(bool above) {
     XSync(x.display, False);
 }
 
-// The frame's pixmap is the window's background: the server repaints every
-// exposed part by itself, with no Expose for us to answer. The background
-// goes first, so what a wider shape uncovers is painted with the new frame.
-void FishWindow::showFrame(int frame) {
-    if (frame < 0 || frame >= static_cast<int>(x_->pixmaps.size())) return;
-    const auto i = static_cast<std::size_t>(frame);
-    XSetWindowBackgroundPixmap(x_->display, x_->window, x_->pixmaps[i]);
-    // XShape: navy pixels are neither drawn nor hit; clicks there reach the
-    // window below, with or without a compositor.
-    auto& shape = x_->shapes[i];
-    XShapeCombineRectangles(x_->display, x_->window, ShapeBounding, 0, 0, shape.data(),
-                            static_cast<int>(shape.size()), ShapeSet, Unsorted);
-    XClearWindow(x_->display, x_->window);
-    XFlush(x_->display);
-}
-
 void FishWindow::moveTo(int left, int top) {
     x_->placedLeft = left;
     x_->placedTop = top;
@@ -454,6 +216,16 @@ void FishWindow::moveTo(int left, int top) {
         XSelectInput(x_->display, x_->window, kBaseMask);
     }
     XMoveWindow(x_->display, x_->window, left, top);
+    XFlush(x_->display);
+}
+
+// Raised, not activated. The fish is on a connection of its own, so to Qt
+// the focus moving to it is the application losing the focus, and Qt then
+// closes every menu it has open: the tray's right press opens the menu
+// before the core brings the fish forward. The fish reads no keys, and an
+// open menu holds the pointer and the keyboard by itself.
+void FishWindow::foreground() {
+    XRaiseWindow(x_->display, x_->window);
     XFlush(x_->display);
 }
 
@@ -472,85 +244,9 @@ Point FishWindow::position() {
     return {x, y};
 }
 
-// Raw motion reports every move of a pointing device, wherever the pointer
-// is, to a client that selects it on the root window. It is selected only
-// while the program waits for a move, so that a resting fish gets no events
-// at all. A pointer that a program warps is no device's move: it is seen at
-// the next real one. Without XInput 2 the move is reported at once, and the
-// fish ticks on as if the pointer never rested.
-void FishWindow::watchPointerOnce() {
-    X& x = *x_;
-    if (x.watchingPointer) return;
-    x.watchingPointer = true;
-    if (x.xinputOpcode == 0) {
-        QMetaObject::invokeMethod(x.notifier.get(), [&x] { x.reportPointerMoved(); },
-                                  Qt::QueuedConnection);
-        return;
-    }
-    x.selectRawMotion(true);
-}
-
-void FishWindow::X::selectRawMotion(bool on) {
-    unsigned char mask[XIMaskLen(XI_RawMotion)] = {};
-    if (on) XISetMask(mask, XI_RawMotion);
-    XIEventMask selection{XIAllMasterDevices, static_cast<int>(sizeof mask), mask};
-    XISelectEvents(display, root, &selection, 1);
-    XFlush(display);
-}
-
-void FishWindow::X::reportPointerMoved() {
-    if (!watchingPointer) return;
-    watchingPointer = false;
-    events.onPointerMoved();
-}
-
-// Raised, not activated. The fish is on a connection of its own, so to Qt
-// the focus moving to it is the application losing the focus, and Qt then
-// closes every menu it has open: the tray's right press opens the menu
-// before the core brings the fish forward. The fish reads no keys, and an
-// open menu holds the pointer and the keyboard by itself.
-void FishWindow::foreground() {
-    XRaiseWindow(x_->display, x_->window);
-    XFlush(x_->display);
-}
-
-// Called from the left press on the mark, while our press still holds the
-// pointer.
-void FishWindow::startDrag() {
-    X& x = *x_;
-    const XButtonEvent& press = x.lastPress;
-    if (x.windowManagerMoves()) {
-        // The window manager must be able to grab the pointer: let go of the
-        // press's own grab first.
-        x.drag = X::Drag::System;
-        XSelectInput(x.display, x.window, kBaseMask | StructureNotifyMask);
-        XUngrabPointer(x.display, press.time);
-        x.sendToRoot(x.atom(X::NetWmMoveResize), press.x_root, press.y_root, kMoveResizeMove,
-                     Button1, kSourceApplication);
-        XFlush(x.display);
-        return;
-    }
-    // No window manager to ask: follow the mouse ourselves.
-    x.drag = X::Drag::Manual;
-    x.grabOffsetX = press.x;
-    x.grabOffsetY = press.y;
-    XGrabPointer(x.display, x.window, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                 GrabModeAsync, None, None, press.time);
-    XFlush(x.display);
-}
-
-// A window manager that says it moves windows for their clients: its check
-// window names itself, and _NET_SUPPORTED lists _NET_WM_MOVERESIZE.
-bool FishWindow::X::windowManagerMoves() {
-    auto checkWindow = [this](Window w) -> Window {
-        const auto found = readProperty(display, w, atom(NetSupportingWmCheck), XA_WINDOW, 1);
-        return found.empty() ? 0 : found.front();
-    };
-    const Window check = checkWindow(root);
-    if (check == 0 || checkWindow(check) != check) return false;
-    const auto supported = readProperty(display, root, atom(NetSupported), XA_ATOM, 4096);
-    return std::find(supported.begin(), supported.end(), atom(NetWmMoveResize)) !=
-           supported.end();
+void FishWindow::X::rootPosition(int& x, int& y) {
+    Window child = 0;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
 }
 
 void FishWindow::X::sendToRoot(Atom type, long l0, long l1, long l2, long l3, long l4) {
@@ -565,128 +261,6 @@ void FishWindow::X::sendToRoot(Atom type, long l0, long l1, long l2, long l3, lo
     event.xclient.data.l[3] = l3;
     event.xclient.data.l[4] = l4;
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-}
-
-void FishWindow::X::rootPosition(int& x, int& y) {
-    Window child = 0;
-    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
-}
-
-// ---- events -------------------------------------------------------------------
-
-void FishWindow::X::postDrain() {
-    if (drainPosted) return;
-    drainPosted = true;
-    QMetaObject::invokeMethod(
-        notifier.get(),
-        [this] {
-            drainPosted = false;
-            drain();
-        },
-        Qt::QueuedConnection);
-}
-
-void FishWindow::X::drain() {
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        dispatch(event);
-    }
-}
-
-void FishWindow::X::dispatch(XEvent& event) {
-    switch (event.type) {
-    case ButtonPress: onButtonPress(event.xbutton); break;
-    case ButtonRelease: onButtonRelease(event.xbutton); break;
-    case MotionNotify: onMotion(event.xmotion); break;
-    case ConfigureNotify: onConfigure(event.xconfigure); break;
-    case ReparentNotify: onReparent(event.xreparent); break;
-    case ClientMessage: onClientMessage(event.xclient); break;
-    case GenericEvent: onGenericEvent(event.xcookie); break;
-    default: break;
-    }
-}
-
-void FishWindow::X::onButtonPress(const XButtonEvent& e) {
-    // A modal box disables the program's other windows: a click here does
-    // nothing while one is open (ticks go on).
-    if (QApplication::activeModalWidget() != nullptr) return;
-    const auto button = toButton(e.button);
-    if (!button) return;
-
-    // The second left press close in time and place is the double-click's;
-    // the third is a plain press again.
-    bool isDouble = false;
-    if (*button == MouseButton::Left) {
-        const QStyleHints* hints = QGuiApplication::styleHints();
-        const int distance = hints->mouseDoubleClickDistance();
-        isDouble = lastPressCounts &&
-                   e.time - lastPress.time < static_cast<Time>(hints->mouseDoubleClickInterval()) &&
-                   std::abs(e.x_root - lastPress.x_root) <= distance &&
-                   std::abs(e.y_root - lastPress.y_root) <= distance;
-        lastPressCounts = !isDouble;
-        lastPress = e;
-    } else {
-        lastPressCounts = false;
-    }
-
-    if (*button == MouseButton::Right) {
-        // The menu opens on Qt's connection and must grab the pointer there:
-        // our press's own grab would refuse it. Synced, not only sent: the
-        // server takes the requests of two connections in no set order, and
-        // on a busy machine Qt's grab could come first and fail.
-        XUngrabPointer(display, e.time);
-        XSync(display, False);
-    }
-    events.onFishMouseDown(*button, {e.x, e.y}, isDouble);
-    if (*button == MouseButton::Right) events.onFishContextMenu({e.x_root, e.y_root});
-}
-
-void FishWindow::X::onButtonRelease(const XButtonEvent& e) {
-    if (drag == Drag::Manual && e.button == Button1) {
-        XUngrabPointer(display, e.time);
-        XFlush(display);
-        drag = Drag::Off;
-    }
-    if (QApplication::activeModalWidget() != nullptr) return;
-    if (auto button = toButton(e.button)) events.onFishMouseUp(*button, {e.x, e.y});
-}
-
-void FishWindow::X::onMotion(const XMotionEvent& e) {
-    if (drag != Drag::Manual) return;
-    // Only the latest place matters.
-    XEvent next;
-    XMotionEvent last = e;
-    while (XCheckTypedWindowEvent(display, window, MotionNotify, &next)) last = next.xmotion;
-    const int left = last.x_root - grabOffsetX;
-    const int top = last.y_root - grabOffsetY;
-    XMoveWindow(display, window, left, top);
-    XFlush(display);
-    events.onFishDragged({left, top});
-}
-
-// Only moves the window manager made during a drag are news to the core; a
-// late ConfigureNotify of our own earlier moveTo must not pull the fish back.
-void FishWindow::X::onConfigure(const XConfigureEvent& e) {
-    if (drag != Drag::System) return;
-    // The window manager's own (synthetic) notices are in root coordinates;
-    // the server's are relative to the frame it put us in.
-    int x = e.x, y = e.y;
-    if (!e.send_event) rootPosition(x, y);
-    events.onFishDragged({x, y});
-}
-
-// WM_TAKE_FOCUS is declined by leaving it unanswered.
-void FishWindow::X::onClientMessage(const XClientMessageEvent& e) {
-    if (e.format == 32 && static_cast<Atom>(e.data.l[0]) == atom(WmDeleteWindow))
-        events.onEndSession();
-}
-
-// The first raw motion ends the watch; more of the same burst find it over.
-void FishWindow::X::onGenericEvent(const XGenericEventCookie& e) {
-    if (e.extension != xinputOpcode || e.evtype != XI_RawMotion || !watchingPointer) return;
-    selectRawMotion(false);
-    reportPointerMoved();
 }
 
 }  // namespace kw::x11

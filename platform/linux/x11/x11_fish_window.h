@@ -22,10 +22,11 @@ namespace kw::x11 {
 
 class FishWindow final {
 public:
-    // Opens the connection, makes the window (hidden) and uploads every
-    // frame; null when any of that fails, and `failure` says why
-    // ("X11: cannot open display \":3\"").
-    static std::unique_ptr<FishWindow> create(Events& events, const std::string& caption,
+    // Opens a connection to `displayName` (null: $DISPLAY), makes the window
+    // (hidden) and uploads every frame; null when any of that fails, and
+    // `failure` says why ("X11: cannot open display \":3\"").
+    static std::unique_ptr<FishWindow> create(Events& events, const char* displayName,
+                                              const std::string& caption,
                                               const std::vector<Image>& frames,
                                               std::string& failure);
     ~FishWindow();

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/linux/qt/qt_x11.h"
-
 #include <xcb/sync.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>  // xcb_poll_for_reply
@@ -57,7 +55,7 @@ xcb_sync_counter_t findServerTime(const xcb_sync_list_system_counters_reply_t* l
 class TickClock::Server {
 public:
     // Null when there is no server to reach or it has no SYNC.
-    static std::unique_ptr<Server> connect();
+    static std::unique_ptr<Server> connect(const char* display);
     ~Server();
 
     // Asks for the pointer as it is at `atMs` (our clock), answered then and
@@ -85,9 +83,9 @@ private:
     std::int64_t busyUntil_ = 0;  // server time of the last Await sent
 };
 
-std::unique_ptr<TickClock::Server> TickClock::Server::connect() {
+std::unique_ptr<TickClock::Server> TickClock::Server::connect(const char* display) {
     int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(qt::displayName(), &screenNumber);
+    xcb_connection_t* connection = xcb_connect(display, &screenNumber);
     std::unique_ptr<Server> server(new Server(connection));
     if (xcb_connection_has_error(connection)) return nullptr;
     const xcb_query_extension_reply_t* sync = xcb_get_extension_data(connection, &xcb_sync_id);
@@ -169,8 +167,8 @@ void TickClock::Server::drop() {
 
 // ---- the clock ------------------------------------------------------------------
 
-TickClock::TickClock(std::function<void(std::optional<Point>)> onTick)
-    : onTick_(std::move(onTick)) {
+TickClock::TickClock(const char* display, std::function<void(std::optional<Point>)> onTick)
+    : display_(display), onTick_(std::move(onTick)) {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] { onTimeout(); });
 }
@@ -182,7 +180,7 @@ void TickClock::start(unsigned periodMs) {
     // never opens it.
     if (!triedServer_) {
         triedServer_ = true;
-        server_ = Server::connect();
+        server_ = Server::connect(display_);
     }
     period_ = periodMs;
     running_ = true;

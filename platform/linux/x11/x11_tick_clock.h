@@ -25,9 +25,10 @@ namespace kw::x11 {
 
 class TickClock final {
 public:
-    // `onTick` gets where the pointer was just before the tick came due, in
-    // the X server's pixels, or nothing when no query was held for it.
-    explicit TickClock(std::function<void(std::optional<Point> pointer)> onTick);
+    // `display`: the X display to ask (null: $DISPLAY); it must outlive the
+    // clock. `onTick` gets where the pointer was just before the tick came
+    // due, in the X server's pixels, or nothing when no query was held for it.
+    TickClock(const char* display, std::function<void(std::optional<Point> pointer)> onTick);
     ~TickClock();
     TickClock(const TickClock&) = delete;
     TickClock& operator=(const TickClock&) = delete;
@@ -42,6 +43,7 @@ private:
     void onTimeout();
     void holdNext();
 
+    const char* display_;
     std::function<void(std::optional<Point>)> onTick_;
     QTimer timer_;
     std::unique_ptr<Server> server_;
