@@ -1,5 +1,5 @@
-// SIGTERM, SIGINT and SIGHUP as an event of the Qt loop. The handler only
-// writes a byte to a pipe; the loop reads it and calls `onSignal`.
+// SIGTERM, SIGINT and SIGHUP as an event of the Qt loop: the loop watches
+// the pipe the handler writes to (posix_signals.h) and calls `onSignal`.
 #pragma once
 
 #include <QObject>
