@@ -1,5 +1,5 @@
 // The single-copy guard: an OFD write lock on a file named after the guard
-// and the X display, in a folder of the user's alone (qt_guard_folder.h).
+// and the X display, in a folder of the user's alone (posix_guard_folder.h).
 // One fish per display: another display of the same user has its own lock.
 // The kernel drops the lock when the holder dies.
 #pragma once

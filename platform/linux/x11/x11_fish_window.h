@@ -9,7 +9,7 @@
 // comes back; every move of the window goes out on it. Qt keeps the event
 // loop, the menus, the boxes, the settings window and the tray; the movement
 // timer reads the pointer at each tick on a connection of its own
-// (qt_tick_clock.h).
+// (x11_tick_clock.h).
 #pragma once
 
 #include <memory>
