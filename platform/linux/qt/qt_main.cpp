@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     }
 
     // Placing the window needs X11: under Wayland we run on XWayland (and
-    // ask the compositor where the pointer is, qt_pointer_source.h).
+    // ask the compositor where the pointer is, wayland_pointer_source.h).
     if (isWaylandSession()) setenv("QT_QPA_PLATFORM", "xcb", 1);
     const char* qpa = std::getenv("QT_QPA_PLATFORM");
     const bool xcb = qpa == nullptr || qpa[0] == '\0' || std::strncmp(qpa, "xcb", 3) == 0;

@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "platform/linux/posix/posix_files.h"
-#include "platform/linux/qt/qt_text.h"
 #include "platform/linux/posix/posix_xdg.h"
 #include "ui/texts.h"
 
@@ -68,7 +67,7 @@ void tellOnce(PointerNotice notice) {
         "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
         "org.freedesktop.Notifications", "Notify");
     notify << QString("Kettlewing") << 0u << QString("kettlewing") << QString("Kettlewing")
-           << qt::text(body) << QStringList() << QVariantMap() << -1;
+           << QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size())) << QStringList() << QVariantMap() << -1;
     QDBusConnection::sessionBus().asyncCall(notify);
 }
 
