@@ -2,7 +2,8 @@
 // x11_fish_window.cpp (the window, its frames and shape), _hints.cpp (what
 // it tells the window manager), _input.cpp (clicks, drags, double-clicks),
 // _raw_motion.cpp (the watch for the pointer's next move) and _events.cpp
-// (the connection's event pump). Private to them: Xlib's macros stay here.
+// (the connection's event pump). Private to them, so that Xlib's macros stay
+// out of x11_fish_window.h.
 #pragma once
 
 #include <QSocketNotifier>
@@ -72,35 +73,42 @@ struct FishWindow::X {
     explicit X(Events& e) : events(e) {}
     ~X();
 
-    // Creation, step by step; each false step ends it.
+    // x11_fish_window.cpp: creation, step by step (each false step ends
+    // it), the frames, the window's state and place.
     bool connect(const char* displayName);
     bool createWindow(const std::vector<Image>& frames);
     bool uploadFrames(const std::vector<Image>& frames);
     bool upload(const Image& frame, GC gc);
-    void setProperties(const std::string& caption);
-    void setSizeHints();
     void freeFrames();
-    void findXInput();
-    void watchConnection();
-
     void setState();
-    bool windowManagerMoves();
     void sendToRoot(Atom type, long l0, long l1, long l2, long l3, long l4);
     void rootPosition(int& x, int& y);
-    void selectRawMotion(bool on);
-    void reportPointerMoved();
 
-    void drain();
-    void postDrain();
-    void dispatch(XEvent& event);
+    // x11_fish_window_hints.cpp
+    void setProperties(const std::string& caption);
+    void setSizeHints();
+    void markNoShadow(Window target);
+    void onReparent(const XReparentEvent& e);
+
+    // x11_fish_window_input.cpp
     void onButtonPress(const XButtonEvent& e);
     void onButtonRelease(const XButtonEvent& e);
     void onMotion(const XMotionEvent& e);
     void onConfigure(const XConfigureEvent& e);
-    void onReparent(const XReparentEvent& e);
-    void markNoShadow(Window target);
     void onClientMessage(const XClientMessageEvent& e);
+    bool windowManagerMoves();
+
+    // x11_fish_window_raw_motion.cpp
+    void findXInput();
+    void selectRawMotion(bool on);
+    void reportPointerMoved();
     void onGenericEvent(const XGenericEventCookie& e);
+
+    // x11_fish_window_events.cpp
+    void watchConnection();
+    void drain();
+    void postDrain();
+    void dispatch(XEvent& event);
 };
 
 }  // namespace kw::x11
