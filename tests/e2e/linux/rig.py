@@ -205,7 +205,17 @@ class FishTest(unittest.TestCase):
         def find():
             new = [w for w in self.shows(self.desktop.windows(pid=proc.pid)) if w not in known]
             return new[0] if new else None
-        return wait_for(find, timeout, "a menu to open")
+        try:
+            return wait_for(find, timeout, "a menu to open")
+        except Timeout as e:
+            d = self.desktop
+            out = d.run("xdotool", "getmouselocation", "--shell", check=False).replace("\n", " ")
+            lines = [str(e), f"pointer: {out}", f"input focus: {d.run('xdotool', 'getwindowfocus', check=False).strip()}"]
+            for wid in d.windows(pid=proc.pid, only_visible=False):
+                lines.append(d.run("xwininfo", "-id", str(wid), check=False).strip())
+            lines.append(d.desktop_state())
+            lines.append("stderr: " + self.stderr(proc)[-2000:])
+            raise Timeout("\n".join(lines)) from None
 
     def stderr_of(self, proc):
         """What the program has written to standard error so far."""
