@@ -109,7 +109,7 @@ def main():
         pid = program_pid(program)
 
         def held():
-            a, b = rig.fish_pos(fish), rig.fish_pos(fish)
+            a, b = rig.position(fish), rig.position(fish)
             return a == b and abs(a[0] - cx) < 50 and abs(a[1] - cy) < 50 and a
         x, y = wait_for(held, 60, "the fish to hold", interval=0.2)
         # The server outlives a program by a few seconds: the one serving it now.

@@ -61,7 +61,7 @@ def main():
                 h = rig.find(name)
                 if h:
                     rig.driver("close", h, check=False)
-            x, y = rig.fish_pos(fish)
+            x, y = rig.position(fish)
             if not (0 <= x < d.width - 80 and 0 <= y < d.height - 80):
                 d.move_pointer(d.width // 2, d.height // 2)
                 time.sleep(2)
@@ -69,20 +69,20 @@ def main():
             action = step % 4
             if action == 1:      # sleep, then wake
                 d.move_pointer(x + 20, y + 20)
-                x, y = rig.fish_pos(fish)
+                x, y = rig.position(fish)
                 d.click(x + 40, y + 45)
                 time.sleep(0.5)
                 d.click(x + 40, y + 45)
             elif action == 2:    # the settings window from the menu, then closed
                 d.move_pointer(x + 20, y + 20)
-                x, y = rig.fish_pos(fish)
+                x, y = rig.position(fish)
                 d.click(x + 20, y + 20, button=3)
                 time.sleep(0.5)
                 d.key("c")
                 time.sleep(0.8)
             elif action == 3:    # the quit question, declined
                 d.move_pointer(x + 20, y + 20)
-                x, y = rig.fish_pos(fish)
+                x, y = rig.position(fish)
                 d.click(x + 40, y + 45, repeat=2)
                 time.sleep(0.8)
                 d.key("n")

@@ -1,4 +1,4 @@
-#include "win32_dpi.h"
+#include "platform/win32/win32_dpi.h"
 
 #include "ui/screen_scale.h"
 

@@ -1,4 +1,4 @@
-#include "win32_files.h"
+#include "platform/win32/win32_files.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "win32_text.h"
+#include "platform/win32/win32_text.h"
 
 namespace kw::win32 {
 

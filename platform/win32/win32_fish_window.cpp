@@ -1,13 +1,13 @@
-#include "win32_fish_window.h"
+#include "platform/win32/win32_fish_window.h"
 
 #include <dwmapi.h>
 #include <windowsx.h>
 
 #include <cstring>
 
-#include "win32_dpi.h"
-#include "win32_pointer.h"
-#include "win32_text.h"
+#include "platform/win32/win32_dpi.h"
+#include "platform/win32/win32_pointer.h"
+#include "platform/win32/win32_text.h"
 
 namespace kw::win32 {
 

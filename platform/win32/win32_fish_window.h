@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/events.h"
-#include "win32_tray.h"
-#include "win32_window.h"
+#include "platform/win32/win32_tray.h"
+#include "platform/win32/win32_window.h"
 
 namespace kw::win32 {
 

@@ -1,8 +1,8 @@
-#include "win32_font.h"
+#include "platform/win32/win32_font.h"
 
 #include <string>
 
-#include "win32_text.h"
+#include "platform/win32/win32_text.h"
 
 namespace kw::win32 {
 

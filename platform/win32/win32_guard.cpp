@@ -1,6 +1,6 @@
-#include "win32_guard.h"
+#include "platform/win32/win32_guard.h"
 
-#include "win32_text.h"
+#include "platform/win32/win32_text.h"
 
 namespace kw::win32 {
 

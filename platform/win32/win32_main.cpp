@@ -10,9 +10,9 @@
 #include "app/command_line.h"
 #include "ui/forms.h"
 #include "ui/texts.h"
-#include "win32_languages.h"
-#include "win32_platform.h"
-#include "win32_text.h"
+#include "platform/win32/win32_languages.h"
+#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_text.h"
 
 namespace {
 

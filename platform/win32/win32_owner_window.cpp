@@ -1,7 +1,7 @@
-#include "win32_owner_window.h"
+#include "platform/win32/win32_owner_window.h"
 
-#include "win32_dpi.h"
-#include "win32_text.h"
+#include "platform/win32/win32_dpi.h"
+#include "platform/win32/win32_text.h"
 
 namespace kw::win32 {
 

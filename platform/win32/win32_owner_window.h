@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/events.h"
-#include "win32_window.h"
+#include "platform/win32/win32_window.h"
 
 namespace kw::win32 {
 

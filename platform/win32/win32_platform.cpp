@@ -1,20 +1,20 @@
-#include "win32_platform.h"
+#include "platform/win32/win32_platform.h"
 
 #include <commctrl.h>
 
 #include <ctime>
 
-#include "win32_dpi.h"
-#include "win32_files.h"
-#include "win32_fish_window.h"
-#include "win32_languages.h"
-#include "win32_owner_window.h"
-#include "win32_pointer.h"
-#include "win32_settings_path.h"
-#include "win32_settings_window.h"
-#include "win32_text.h"
-#include "win32_tick_clock.h"
-#include "win32_tray.h"
+#include "platform/win32/win32_dpi.h"
+#include "platform/win32/win32_files.h"
+#include "platform/win32/win32_fish_window.h"
+#include "platform/win32/win32_languages.h"
+#include "platform/win32/win32_owner_window.h"
+#include "platform/win32/win32_pointer.h"
+#include "platform/win32/win32_settings_path.h"
+#include "platform/win32/win32_settings_window.h"
+#include "platform/win32/win32_text.h"
+#include "platform/win32/win32_tick_clock.h"
+#include "platform/win32/win32_tray.h"
 
 namespace kw::win32 {
 

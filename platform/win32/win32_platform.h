@@ -8,9 +8,9 @@
 
 #include "platform/events.h"
 #include "platform/platform.h"
-#include "win32_guard.h"
-#include "win32_question.h"
-#include "win32_window.h"
+#include "platform/win32/win32_guard.h"
+#include "platform/win32/win32_question.h"
+#include "platform/win32/win32_window.h"
 
 namespace kw::win32 {
 

@@ -1,6 +1,6 @@
-#include "win32_pointer.h"
+#include "platform/win32/win32_pointer.h"
 
-#include "win32_window.h"
+#include "platform/win32/win32_window.h"
 
 namespace kw::win32 {
 

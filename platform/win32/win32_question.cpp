@@ -1,10 +1,10 @@
-#include "win32_question.h"
+#include "platform/win32/win32_question.h"
 
 #include <algorithm>
 
-#include "resource_ids.h"
-#include "win32_dpi.h"
-#include "win32_text.h"
+#include "platform/win32/resource_ids.h"
+#include "platform/win32/win32_dpi.h"
+#include "platform/win32/win32_text.h"
 
 namespace kw::win32 {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ui/forms.h"
-#include "win32_font.h"
+#include "platform/win32/win32_font.h"
 
 namespace kw::win32 {
 

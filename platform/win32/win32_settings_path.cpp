@@ -1,8 +1,8 @@
-#include "win32_settings_path.h"
+#include "platform/win32/win32_settings_path.h"
 
 #include <windows.h>
 
-#include "win32_text.h"
+#include "platform/win32/win32_text.h"
 
 namespace kw::win32 {
 

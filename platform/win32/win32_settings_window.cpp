@@ -1,12 +1,12 @@
-#include "win32_settings_window.h"
+#include "platform/win32/win32_settings_window.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 
 #include "ui/tab_order.h"
-#include "win32_dpi.h"
-#include "win32_text.h"
+#include "platform/win32/win32_dpi.h"
+#include "platform/win32/win32_text.h"
 
 namespace kw::win32 {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/events.h"
-#include "win32_font.h"
-#include "win32_window.h"
+#include "platform/win32/win32_font.h"
+#include "platform/win32/win32_window.h"
 
 namespace kw::win32 {
 

@@ -1,9 +1,9 @@
-#include "win32_tick_clock.h"
+#include "platform/win32/win32_tick_clock.h"
 
 #include <mmsystem.h>
 
-#include "win32_pointer.h"
-#include "win32_window.h"
+#include "platform/win32/win32_pointer.h"
+#include "platform/win32/win32_window.h"
 
 namespace kw::win32 {
 

@@ -1,10 +1,10 @@
-#include "win32_tray.h"
+#include "platform/win32/win32_tray.h"
 
 #include <shellapi.h>
 
 #include <algorithm>
 
-#include "win32_text.h"
+#include "platform/win32/win32_text.h"
 
 namespace kw::win32 {
 

@@ -1,6 +1,6 @@
-#include "win32_window.h"
+#include "platform/win32/win32_window.h"
 
-#include "resource_ids.h"
+#include "platform/win32/resource_ids.h"
 
 namespace kw::win32 {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "fixture.h"
+#include "tests/core/fixture.h"
 
 namespace kw::test {
 namespace {

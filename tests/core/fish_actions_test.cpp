@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "tests/core/fixture.h"
 
 namespace kw::test {
 namespace {

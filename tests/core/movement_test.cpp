@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fish/flight.h"
-#include "fixture.h"
+#include "tests/core/fixture.h"
 
 namespace kw::test {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "tests/core/fixture.h"
 #include "ui/messages.h"
 #include "ui/texts.h"
 

@@ -4,6 +4,7 @@ Every wait polls with a timeout; nothing sleeps and hopes.
 """
 import ctypes
 import ctypes.util
+import itertools
 import os
 import re
 import shutil
@@ -57,6 +58,29 @@ def wait_exit(proc, timeout=10.0):
         return proc.wait(timeout=timeout)
     except subprocess.TimeoutExpired:
         raise Timeout(f"process {proc.pid} still running after {timeout}s")
+
+
+
+def drag(desktop, position, grab, to, timeout=10.0):
+    """Drags a window with the left button by the screen point `grab` until
+    that point is at `to`, as a hand does. `position()` reads the window's
+    corner. The drag begins once the window manager (or, without one, the
+    program) holds the pointer: until the window follows, the pointer moves
+    on, to and fro halfway; it lets go once the window is where `to` puts it."""
+    start = position()
+    goal = (start[0] + to[0] - grab[0], start[1] + to[1] - grab[1])
+    desktop.move_pointer(*grab)
+    desktop.run("xdotool", "mousedown", "1")
+    half = ((grab[0] + to[0]) // 2, (grab[1] + to[1]) // 2)
+    nudges = itertools.cycle([half, (half[0] + 1, half[1])])
+
+    def follows():
+        desktop.move_pointer(*next(nudges))
+        return position() != start
+    wait_for(follows, timeout, "the window to follow the pointer")
+    desktop.move_pointer(*to)
+    wait_for(lambda: position() == goal, timeout, f"the window at {goal}")
+    desktop.run("xdotool", "mouseup", "1")
 
 
 class Desktop:

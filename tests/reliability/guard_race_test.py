@@ -20,7 +20,7 @@ class GuardRace(FishTest):
     wm = False  # no window manager: the race is the program's, not openbox's
 
     def race(self, copies):
-        started = [self.start() for _ in range(copies)]
+        started = [self.launch() for _ in range(copies)]
         # The losers leave by themselves; wait until only the winners run.
         return started
 
@@ -36,7 +36,7 @@ class GuardRace(FishTest):
                 self.assertTrue(all(p.returncode == 0 for p in started if p not in survivors))
                 wid = self.fish_window(survivors[0])
                 self.assertEqual(self.desktop.windows(name=FISH), [wid])
-                self.assertEqual(self.end(survivors[0]), 0)
+                self.assertEqual(self.quit(survivors[0]), 0)
 
     def test_copies_allowed_side_by_side_all_run(self):
         self.write_ini("[Unit]\nDoubleExe=1\n")
@@ -44,7 +44,7 @@ class GuardRace(FishTest):
         wait_for(lambda: len(self.desktop.windows(name=FISH)) == 5, 60, "five fish")
         self.assertTrue(all(p.poll() is None for p in started))
         for p in started:
-            self.assertEqual(self.end(p), 0)
+            self.assertEqual(self.quit(p), 0)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/qt/qt_files.h"
+#include "platform/linux/posix/posix_files.h"
 #include "settings_file/ini_file.h"
 #include "settings_file/settings.h"
 #include "ui/messages.h"
@@ -18,9 +18,9 @@ namespace {
 
 class PosixStore : public kw::FileStore {
 public:
-    kw::FileRead readFile(const std::string& path) override { return kw::qt::readWholeFile(path); }
+    kw::FileRead readFile(const std::string& path) override { return kw::posix::readWholeFile(path); }
     kw::FileProblem replaceFile(const std::string& path, const std::string& bytes) override {
-        return kw::qt::replaceWholeFile(path, bytes);
+        return kw::posix::replaceWholeFile(path, bytes);
     }
     const char* newline() const override { return "\n"; }
 };

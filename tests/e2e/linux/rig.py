@@ -16,7 +16,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desktop import Desktop, MoveWatch, ShapeWatch, Timeout, run_tests, wait_for, wait_exit  # noqa: E402,F401
+from desktop import Desktop, MoveWatch, ShapeWatch, Timeout, drag, run_tests, wait_for, wait_exit  # noqa: E402,F401
 
 BINARY = os.environ.get("KETTLEWING", "")
 
@@ -95,8 +95,11 @@ class FishTest(unittest.TestCase):
             full.pop(k, None)
         return full
 
-    def start(self, pointer=(40, 40), desktop=None, binary=None, cwd=None, **env):
-        """Starts a copy; the pointer is parked first (near 0,0 the fish holds)."""
+    # -- the verbs both rigs offer (tests/e2e/windows/winrig.py has the same):
+    # launch, start, position, pointer, click, drag, quit ------------------------
+    def launch(self, pointer=(40, 40), desktop=None, binary=None, cwd=None, **env):
+        """Starts a copy and returns its process at once, without waiting for
+        its window; the pointer is parked first (near 0,0 the fish holds)."""
         desktop = desktop or self.desktop
         desktop.move_pointer(*pointer)
         # The program's texts are Japanese unless a test asks for another language.
@@ -113,6 +116,35 @@ class FishTest(unittest.TestCase):
         p.stderr_file = err
         self.procs.append(p)
         return p
+
+    def start(self, **kw):
+        """Starts a copy and waits for its fish window: (process, window)."""
+        p = self.launch(**kw)
+        return p, self.fish_window(p, desktop=kw.get("desktop"))
+
+    def position(self, wid):
+        """Where a window's top-left corner is on the screen."""
+        return self.desktop.geometry(wid)[:2]
+
+    def pointer(self, x, y):
+        """Moves the pointer there as a hand does, and waits until it is there."""
+        self.desktop.move_pointer(x, y)
+
+    def click(self, x, y, button=1, repeat=1):
+        self.desktop.click(x, y, button=button, repeat=repeat)
+
+    def drag(self, wid, grab, to, timeout=10):
+        """Drags the window by the screen point `grab` until that point is at
+        `to`, as a hand does: presses there, moves on until the window follows
+        (the drag begins once the window manager, or without one the program,
+        holds the pointer), moves to `to` and lets go once the window is there."""
+        drag(self.desktop, lambda: self.position(wid), grab, to, timeout)
+
+    def quit(self, proc, timeout=10):
+        """Ends a copy as the end of a session does (SIGTERM) and returns its
+        exit code."""
+        proc.send_signal(signal.SIGTERM)
+        return wait_exit(proc, timeout)
 
     def stderr(self, proc):
         """What a copy has written to its stderr until now."""
@@ -147,9 +179,6 @@ class FishTest(unittest.TestCase):
             lines.append("stacks:\n" + stack[-6000:])
         return "\n".join(lines)
 
-    def start_fish(self, **kw):
-        p = self.start(**kw)
-        return p, self.fish_window(p, desktop=kw.get("desktop"))
 
     def shows(self, windows):
         """`windows` without the program's owner window: one pixel with nothing
@@ -176,7 +205,17 @@ class FishTest(unittest.TestCase):
         def find():
             new = [w for w in self.shows(self.desktop.windows(pid=proc.pid)) if w not in known]
             return new[0] if new else None
-        return wait_for(find, timeout, "a menu to open")
+        try:
+            return wait_for(find, timeout, "a menu to open")
+        except Timeout as e:
+            d = self.desktop
+            out = d.run("xdotool", "getmouselocation", "--shell", check=False).replace("\n", " ")
+            lines = [str(e), f"pointer: {out}", f"input focus: {d.run('xdotool', 'getwindowfocus', check=False).strip()}"]
+            for wid in d.windows(pid=proc.pid, only_visible=False):
+                lines.append(d.run("xwininfo", "-id", str(wid), check=False).strip())
+            lines.append(d.desktop_state())
+            lines.append("stderr: " + self.stderr(proc)[-2000:])
+            raise Timeout("\n".join(lines)) from None
 
     def stderr_of(self, proc):
         """What the program has written to standard error so far."""
@@ -187,9 +226,6 @@ class FishTest(unittest.TestCase):
         err.seek(0)
         return err.read()
 
-    def end(self, proc, timeout=10):
-        proc.send_signal(signal.SIGTERM)
-        return wait_exit(proc, timeout)
 
     # -- what the screen shows ---------------------------------------------------
     def shot(self, name, wid="root"):
@@ -197,9 +233,6 @@ class FishTest(unittest.TestCase):
         folder = os.environ.get("KW_E2E_SHOTS")
         if folder:
             self.desktop.screenshot(os.path.join(folder, name + ".png"), wid)
-
-    def position(self, wid):
-        return self.desktop.geometry(wid)[:2]
 
     def shape_right_edge(self, wid):
         """Rightmost opaque column + 1 of the window's shape: 66 for a plain
@@ -226,7 +259,7 @@ class FishTest(unittest.TestCase):
         returns that point on the screen once the fish holds still there
         (the pointer within 50 pixels of its corner)."""
         x, y = self.position(wid)
-        self.desktop.move_pointer(x + point[0], y + point[1])
+        self.pointer(x + point[0], y + point[1])
         seen = [None]
 
         def still():
@@ -236,7 +269,7 @@ class FishTest(unittest.TestCase):
         # Unchanged from one poll to the next, four movement periods apart:
         # held (a stop in progress ends in the hold, as the pointer is near).
         x, y = wait_for(still, timeout, "the fish to hold under the pointer", interval=0.1)
-        self.desktop.move_pointer(x + point[0], y + point[1])
+        self.pointer(x + point[0], y + point[1])
         return x + point[0], y + point[1]
 
     def watch_moves(self, wid):

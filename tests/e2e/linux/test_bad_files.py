@@ -100,7 +100,7 @@ class BadSettingsFiles(Base):
                 os.makedirs(os.path.dirname(self.ini_path))
                 setup(self.ini_path)
                 # Away from the corner: the fish must fly, at once.
-                p, wid = self.start_fish(pointer=(900, 600))
+                p, wid = self.start(pointer=(900, 600))
                 self.wait_steps(wid, 10)
                 win = self.open_settings(p, wid)
                 self.click_in(win, OK)
@@ -114,16 +114,16 @@ class BadSettingsFiles(Base):
                 else:
                     self.gone(SETTINGS)
                 check(self, self.ini_path)
-                self.assertEqual(self.end(p), 0)
+                self.assertEqual(self.quit(p), 0)
                 self.assertEqual(sorted(os.listdir(os.path.dirname(self.ini_path))), ["kettlewing.ini"])
 
     def test_folders_made_for_the_user_alone(self):
-        p, wid = self.start_fish()
+        p, wid = self.start()
         self.click_in(self.open_settings(p, wid), OK)
         wait_for(lambda: os.path.exists(self.ini_path), 10, "the settings file")
         for folder in (self.config, os.path.dirname(self.ini_path)):
             self.assertEqual(os.stat(folder).st_mode & 0o777, 0o700, folder)
-        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.quit(p), 0)
 
 
 class NoticeRecord(Base):
@@ -135,15 +135,15 @@ class NoticeRecord(Base):
         state = os.path.join(self.tmp, "state")
         os.makedirs(os.path.join(state, "kettlewing"))
         fifo(os.path.join(state, "kettlewing", "told"))
-        p, wid = self.start_fish(pointer=(900, 600), XDG_STATE_HOME=state, **self.UNSUPPORTED)
+        p, wid = self.start(pointer=(900, 600), XDG_STATE_HOME=state, **self.UNSUPPORTED)
         self.wait_steps(wid, 10)
-        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.quit(p), 0)
 
     def test_a_relative_state_home_is_ignored(self):
         home = self.home  # the test's own, empty
         cwd = os.path.join(self.tmp, "cwd")
         os.makedirs(cwd)
-        p, _ = self.start_fish(cwd=cwd, XDG_STATE_HOME="state", **self.UNSUPPORTED)
+        p, _ = self.start(cwd=cwd, XDG_STATE_HOME="state", **self.UNSUPPORTED)
         record = os.path.join(home, ".local", "state", "kettlewing", "told")
         wait_for(lambda: os.path.exists(record), 10, "the record in ~/.local/state")
         with open(record) as f:
@@ -151,7 +151,7 @@ class NoticeRecord(Base):
         self.assertEqual(os.listdir(cwd), [])
         for folder in (".local", ".local/state", ".local/state/kettlewing"):
             self.assertEqual(os.stat(os.path.join(home, folder)).st_mode & 0o777, 0o700, folder)
-        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.quit(p), 0)
 
 
 class StopSignals(Base):
@@ -159,7 +159,7 @@ class StopSignals(Base):
 
     def test_in_every_state(self):
         def question(p, wid):
-            self.desktop.click(*self.catch(wid, BODY), repeat=2)
+            self.click(*self.catch(wid, BODY), repeat=2)
             return self.window(QUESTION)
 
         def settings_window(p, wid):
@@ -174,7 +174,7 @@ class StopSignals(Base):
                            (error_box, signal.SIGINT)):
             with self.subTest(state.__name__):
                 self.config = os.path.join(self.tmp, state.__name__)
-                p, wid = self.start_fish()
+                p, wid = self.start()
                 state(p, wid)
                 p.send_signal(sig)
                 self.assertEqual(wait_exit(p), 0)

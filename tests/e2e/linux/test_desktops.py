@@ -21,7 +21,6 @@ Per window manager:
 - under a compositor the fish casts no shadow outside its outline;
 - the tray icon docks and its right press opens the menu.
 """
-import itertools
 import os
 import re
 import sys
@@ -66,7 +65,7 @@ class DesktopTest(FishTest):
 
     def start_managed_fish(self, **kw):
         """Starts the program and waits until the window manager manages the fish."""
-        p = self.start(**kw)
+        p = self.launch(**kw)
         wid = self.fish_window(p, WAIT)
         d = self.desktop
         wait_for(lambda: d.top_level(wid) in d.client_list() or wid in d.client_list(), WAIT,
@@ -77,7 +76,7 @@ class DesktopTest(FishTest):
     def menu_item(self, p, wid, key):
         """Opens the fish's menu and picks an item by its key."""
         known = [wid] + self.desktop.windows(pid=p.pid)
-        self.desktop.click(*self.catch(wid, BODY, WAIT), button=3)
+        self.click(*self.catch(wid, BODY, WAIT), button=3)
         self.popup(p, known=known, timeout=WAIT)
         self.desktop.key(key)
 
@@ -135,7 +134,7 @@ class DesktopTest(FishTest):
         self.assertEqual(d.geometry(d.top_level(wid)), (x, y, w, h), "a frame around the fish")
         d.move_pointer(*FAR)
         wait_for(lambda: d.geometry(wid)[0] > x + 100, WAIT, "the fish to fly after the pointer")
-        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.quit(p), 0)
 
     def test_the_keyboard_stays_with_the_terminal(self):
         d = self.desktop
@@ -146,18 +145,8 @@ class DesktopTest(FishTest):
         self.wait_asleep(wid, WAIT)
         self.assert_terminal_types("click")
         x, y = self.position(wid)
-        d.move_pointer(x + ON_MARK[0], y + ON_MARK[1])
-        d.run("xdotool", "mousedown", "1")
-        # The drag begins once the window manager holds the pointer: until
-        # the fish follows, move on.
-        nudges = itertools.cycle([(60, 40), (61, 40)])
-
-        def follows():
-            dx, dy = next(nudges)
-            d.move_pointer(x + ON_MARK[0] + dx, y + ON_MARK[1] + dy)
-            return self.position(wid) != (x, y)
-        wait_for(follows, WAIT, "the fish to follow the drag")
-        d.run("xdotool", "mouseup", "1")
+        grab = (x + ON_MARK[0], y + ON_MARK[1])
+        self.drag(wid, grab, (grab[0] + 120, grab[1] + 80), WAIT)
         self.wait_asleep(wid, WAIT)
         self.assert_terminal_types("drag")
         x, y = self.position(wid)
@@ -170,7 +159,7 @@ class DesktopTest(FishTest):
             wait_for(d.keyboard_free, WAIT, "the window switcher to let go of the keyboard")
             self.assert_terminal_types("window switcher")
             self.assertNotEqual(d.active_window(), wid)
-        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.quit(p), 0)
 
     def test_no_task_list_entry_for_the_fish_its_question_or_its_settings(self):
         d = self.desktop
@@ -187,7 +176,7 @@ class DesktopTest(FishTest):
         self.assertIn(settings, d.windows(pid=p.pid))
         d.key("alt+n")
         self.gone(QUESTION, WAIT)
-        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.quit(p), 0)
 
     def test_above_a_window_raised_over_it(self):
         d = self.desktop
@@ -207,7 +196,7 @@ class DesktopTest(FishTest):
         under = d.window_under_pointer(fx + BODY[0], fy + BODY[1])
         self.assertIn(under, (wid, d.top_level(wid)), d.run("xwininfo", "-id", str(under), check=False)
                       + d.run("xwininfo", "-root", "-children", check=False))
-        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.quit(p), 0)
 
     def test_the_question_is_above_the_fish_and_its_buttons_take_a_click(self):
         d = self.desktop
@@ -234,7 +223,7 @@ class DesktopTest(FishTest):
         # The fish is back on top of the other windows.
         wait_for(lambda: "_NET_WM_STATE_ABOVE" in d.xprop(wid, "_NET_WM_STATE"), WAIT,
                  "the fish above the others again")
-        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.quit(p), 0)
 
     def test_a_minimised_settings_window_comes_back(self):
         d = self.desktop
@@ -258,7 +247,7 @@ class DesktopTest(FishTest):
             # has an owner): the window is still in reach.
             self.assertIn("Normal", d.xprop(win, "WM_STATE"))
             self.assertIn(win, d.windows(name=SETTINGS))
-        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.quit(p), 0)
 
     def test_one_taskbar_entry_named_pompitt_with_no_task_tray(self):
         d = self.desktop
@@ -275,7 +264,7 @@ class DesktopTest(FishTest):
         self.menu_item(p, wid, "c")
         self.window(SETTINGS, WAIT)
         self.assertEqual(d.task_list(p.pid), entries)
-        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.quit(p), 0)
 
     def test_no_shadow_outside_the_outline(self):
         """Over a white window, every pixel around the sleeping fish and off
@@ -299,7 +288,7 @@ class DesktopTest(FishTest):
         dark = [(c - margin, r - margin) for r, row in enumerate(rows) for c, px in enumerate(row)
                 if sum(px) < 735 and (c - margin, r - margin) not in outline]
         self.assertEqual(dark[:10], [], f"{len(dark)} dark pixels outside the fish's outline")
-        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.quit(p), 0)
 
     def test_tray_icon_docks_and_its_menu_opens(self):
         d = self.desktop
@@ -319,7 +308,7 @@ class DesktopTest(FishTest):
         menu = self.popup(p, known=known, timeout=WAIT)
         d.key("Escape")
         wait_for(lambda: menu not in d.windows(pid=p.pid), WAIT, "the menu to close")
-        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.quit(p), 0)
 
 
 def main():

@@ -10,9 +10,9 @@ class LanguageTest(FishTest):
     def test_english_menu_settings_and_question(self):
         for language in ("en", "fr:de"):
             with self.subTest(LANGUAGE=language):
-                p, wid = self.start_fish(LANGUAGE=language)
+                p, wid = self.start(LANGUAGE=language)
                 # English marks the access letter within the word: Se&ttings.
-                self.desktop.click(*BODY, button=3)
+                self.click(*BODY, button=3)
                 self.popup(p, known=[wid])
                 self.desktop.key("t")
                 win = self.window("Kettlewing Settings")
@@ -21,7 +21,7 @@ class LanguageTest(FishTest):
                 self.desktop.key("alt+F4")
                 self.gone("Kettlewing Settings")
 
-                self.desktop.click(*BODY, repeat=2)
+                self.click(*BODY, repeat=2)
                 box = self.window("Confirm")
                 wait_for(lambda: self.desktop.active_window() == box, 10, "the question to have focus")
                 self.assertFalse(self.desktop.windows(name=rig.QUESTION))

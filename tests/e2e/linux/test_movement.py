@@ -22,7 +22,7 @@ class MovementTest(FishTest):
         return seen
 
     def test_flies_toward_the_pointer_in_steps_of_three(self):
-        p, wid = self.start_fish(pointer=FAR)
+        p, wid = self.start(pointer=FAR)
         seen = self.track(wid, lambda s: s[-1][0] >= 120)
         xs = [x for x, _ in seen]
         self.assertTrue(all(x % 3 == 0 for x in xs), xs)
@@ -34,11 +34,11 @@ class MovementTest(FishTest):
         Every tick that starts after this sees it; only a tick already under
         way may still take one step."""
         x, y = self.position(wid)
-        self.desktop.move_pointer(x + 10, y + 10)
+        self.pointer(x + 10, y + 10)
         moves.moves()  # the flight so far
 
     def test_holds_while_the_pointer_is_near_and_goes_on_when_it_leaves(self):
-        p, wid = self.start_fish(pointer=FAR)
+        p, wid = self.start(pointer=FAR)
         self.wait_moving(wid)
         moves = self.watch_moves(wid)
         self.place_pointer_on(wid, moves)
@@ -46,24 +46,24 @@ class MovementTest(FishTest):
         # only makes fewer.
         time.sleep(1.5)
         self.assertLessEqual(len(moves.moves()), 1, "the fish flew on near the pointer")
-        self.desktop.move_pointer(*FAR)
+        self.pointer(*FAR)
         moves.next_move(timeout=10)
 
     def test_resting_fish_stays_put_until_the_pointer_jumps_away(self):
         # Never stopping, it moves at the first tick after the jump.
         self.write_ini("[Fish]\nNotStop=1\n")
-        p, wid = self.start_fish(pointer=FAR)
+        p, wid = self.start(pointer=FAR)
         self.wait_moving(wid)
         moves = self.watch_moves(wid)
         self.place_pointer_on(wid, moves)
         # Moves inside the hold box wake it for a look, no more.
         x, y = self.desktop.pointer()
         for dx in (10, 20, 5):
-            self.desktop.move_pointer(x + dx, y + dx)
+            self.pointer(x + dx, y + dx)
         time.sleep(0.5)  # a score of periods in which it may not fly on
         self.assertLessEqual(len(moves.moves()), 1, "the fish moved while it rested")
         held = self.position(wid)
-        self.desktop.move_pointer(*FAR)
+        self.pointer(*FAR)
         first = moves.next_move(timeout=10)
         self.assertNotEqual(first[0], held)
 
@@ -71,18 +71,18 @@ class MovementTest(FishTest):
         # Moving right, a punch shows FishRS: its outline reaches column 78,
         # for one 200 ms period. Every outline is watched, none is missed.
         punch = lambda edges: any(e > 66 for e in edges)
-        p, wid = self.start_fish(pointer=(40, 40))
+        p, wid = self.start(pointer=(40, 40))
         shapes = self.watch_shapes(wid)
-        self.desktop.move_pointer(*FAR)
+        self.pointer(*FAR)
         # About a third of the arc ends punch; there are a score of them
         # before the fish reaches the pointer.
         wait_for(lambda: punch(shapes.right_edges()), 60, "a punch")
-        self.end(p)
+        self.quit(p)
 
         self.write_ini("[Fish]\nNotStop=1\nIntvl=10\n")
-        p, wid = self.start_fish(pointer=(40, 40))
+        p, wid = self.start(pointer=(40, 40))
         shapes = self.watch_shapes(wid)
-        self.desktop.move_pointer(*FAR)
+        self.pointer(*FAR)
         # A dozen turning points of the arc, where it would stop and may punch.
         edges = []
 
@@ -98,7 +98,7 @@ class MovementTest(FishTest):
         # cannot take less than 24 periods, 0.96 s; the default 25 ms would
         # take 0.6 s. A slow machine only makes it longer.
         self.write_ini("[Fish]\nNotStop=1\nIntvl=40\n")
-        p, wid = self.start_fish(pointer=FAR)
+        p, wid = self.start(pointer=FAR)
         self.wait_moving(wid)
         x0 = self.position(wid)[0]
         t0 = time.monotonic()

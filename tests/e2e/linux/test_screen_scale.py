@@ -55,7 +55,7 @@ def doubled_mismatches(screen, pose):
 class ScaleTwoTest(FishTest):
     def test_the_fish_is_its_picture_doubled_pixel_for_pixel(self):
         self.desktop.set_resources(SCALE_2)
-        p, wid = self.start_fish(pointer=FAR)
+        p, wid = self.start(pointer=FAR)
         self.assertEqual(self.desktop.geometry(wid)[2:], (158, 122))
         self.catch(wid, (90, 80))  # held: one pose shows
         x, y = self.position(wid)
@@ -68,7 +68,7 @@ class ScaleTwoTest(FishTest):
     def test_steps_of_six_and_a_hold_box_of_a_hundred(self):
         self.desktop.set_resources(SCALE_2)
         self.write_ini("[Fish]\nNotStop=1\n")
-        p, wid = self.start_fish(pointer=FAR)
+        p, wid = self.start(pointer=FAR)
         moves = self.watch_moves(wid)
         seen = []
         wait_for(lambda: seen.extend(moves.moves()) or (seen and seen[-1][0] >= 300), 30,
@@ -86,9 +86,9 @@ class ScaleTwoTest(FishTest):
         sizes = {}
         for scale, resources in ((1, "Xft.dpi:\t96\n"), (2, SCALE_2)):
             self.desktop.set_resources(resources)
-            p, wid = self.start_fish()
+            p, wid = self.start()
             body = (30 * scale, 35 * scale)
-            self.desktop.click(*self.catch(wid, body), button=3)
+            self.click(*self.catch(wid, body), button=3)
             self.popup(p, known=[wid])
             self.desktop.key("c")
             settings = self.window(SETTINGS)
@@ -97,7 +97,7 @@ class ScaleTwoTest(FishTest):
             x, y, w, h = self.desktop.geometry(settings)
             sizes[scale, "settings"] = (w, h, ink(self.desktop.grab(x, y, w, h)))
 
-            self.desktop.click(*self.catch(wid, body), button=3)
+            self.click(*self.catch(wid, body), button=3)
             self.popup(p, known=[wid, settings])
             self.desktop.key("x")
             box = self.window(QUESTION)
@@ -131,17 +131,17 @@ class TwoMonitorsTest(FishTest):
     def test_the_fish_crosses_and_its_boxes_open_on_its_monitor(self):
         self.desktop.split_into_monitors(self.LEFT, self.RIGHT)
         self.write_ini("[Fish]\nNotStop=1\nIntvl=10\n")
-        p, wid = self.start_fish(pointer=(2400, 500))
+        p, wid = self.start(pointer=(2400, 500))
         wait_for(lambda: self.position(wid)[0] >= 1400, 60, "the fish on the right monitor")
         self.assertEqual(self.desktop.geometry(wid)[2:], (79, 61))
 
-        self.desktop.click(*self.catch(wid, (30, 35)), button=3)
+        self.click(*self.catch(wid, (30, 35)), button=3)
         self.popup(p, known=[wid])
         self.desktop.key("c")
         settings = self.window(SETTINGS)
         self.assert_centred_on(settings, self.RIGHT)
 
-        self.desktop.click(*self.catch(wid, (30, 35)), button=3)
+        self.click(*self.catch(wid, (30, 35)), button=3)
         self.popup(p, known=[wid, settings])
         self.desktop.key("x")
         box = self.window(QUESTION)
@@ -155,7 +155,7 @@ class TwoMonitorsTest(FishTest):
         self.desktop.run("xrandr", "--delmonitor", "kw-1")
         wait_for(lambda: self.desktop.run("xrandr", "--listmonitors").startswith("Monitors: 1"), 10,
                  "the right monitor to go")
-        self.desktop.move_pointer(100, 100)
+        self.pointer(100, 100)
         wait_for(lambda: self.position(wid)[0] < 1200, 60, "the fish on the left monitor")
         self.assertIsNone(p.poll())
 

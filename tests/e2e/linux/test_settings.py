@@ -23,7 +23,7 @@ SAVED_DEFAULTS = {"Unit": {"NoTaskTray": "0", "DoubleExe": "0"},
 
 class SettingsTest(FishTest):
     def open_settings(self, p, wid):
-        self.desktop.click(*self.catch(wid, BODY), button=3)
+        self.click(*self.catch(wid, BODY), button=3)
         self.popup(p, known=[wid])
         self.desktop.key("c")
         win = self.window(SETTINGS)
@@ -49,11 +49,11 @@ class SettingsTest(FishTest):
 
     def click_in(self, win, point):
         x, y = self.position(win)
-        self.desktop.click(x + point[0], y + point[1])
+        self.click(x + point[0], y + point[1])
 
     def test_ok_saves_what_the_keys_changed_and_the_fish_follows(self):
         d = self.desktop
-        p, wid = self.start_fish()
+        p, wid = self.start()
         win = self.open_settings(p, wid)
         self.shot("settings", win)
         x, y, w, h = d.geometry(win)
@@ -77,7 +77,7 @@ class SettingsTest(FishTest):
 
     def test_apply_saves_cancel_and_close_box_do_not(self):
         d = self.desktop
-        p, wid = self.start_fish()
+        p, wid = self.start()
         win = self.open_settings(p, wid)
         self.click_in(win, CHK_NOT_STOP)
         self.click_in(win, APPLY)
@@ -121,7 +121,7 @@ class SettingsTest(FishTest):
                 base = os.path.join(self.tmp, setup.__name__)
                 os.mkdir(base)
                 self.config = setup(base)
-                p, wid = self.start_fish()
+                p, wid = self.start()
                 win = self.open_settings(p, wid)
                 self.click_in(win, OK)
                 box = self.window(ERROR)
@@ -135,7 +135,7 @@ class SettingsTest(FishTest):
                 self.desktop.key("Return")
                 self.gone(ERROR)
                 self.assertIsNone(p.poll())
-                self.assertEqual(self.end(p), 0)
+                self.assertEqual(self.quit(p), 0)
 
 
 if __name__ == "__main__":

@@ -16,7 +16,7 @@ class FishWindowTest(FishTest):
         # A window of someone else's under the fish's see-through column.
         below = d.spawn(["xmessage", "-geometry", "300x200+0+0", "below"])
         below_wid = self.window("xmessage")
-        p, wid = self.start_fish()
+        p, wid = self.start()
 
         self.assertEqual(d.geometry(wid), (0, 0, 79, 61))
         self.assertIn("_NET_WM_STATE_ABOVE", d.xprop(wid, "_NET_WM_STATE"))
@@ -25,7 +25,7 @@ class FishWindowTest(FishTest):
         fish_frame = d.parent(wid)
         self.assertIn(d.window_under_pointer(30, 30), (wid, fish_frame))
         self.assertIn(d.window_under_pointer(72, 30), (below_wid, d.parent(below_wid)))
-        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.quit(p), 0)
 
     def taskbar_entries(self, p):
         """The program's windows that a taskbar lists: mapped, not asking to be skipped."""
@@ -38,7 +38,7 @@ class FishWindowTest(FishTest):
         for no_task_tray, entries in ((0, []), (1, ["Pompitt"])):
             with self.subTest(NoTaskTray=no_task_tray):
                 self.write_ini(f"[Unit]\nNoTaskTray={no_task_tray}\n")
-                p, wid = self.start_fish()
+                p, wid = self.start()
                 state = self.desktop.xprop(wid, "_NET_WM_STATE")
                 for atom in ("_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"):
                     self.assertIn(atom, state)
@@ -46,12 +46,12 @@ class FishWindowTest(FishTest):
                                           for w in self.taskbar_entries(p)] == entries, 10,
                                  f"the taskbar entries {entries}")
                 self.assertTrue(found)
-                self.assertEqual(self.end(p), 0)
+                self.assertEqual(self.quit(p), 0)
 
     def test_stop_signals_end_the_program_cleanly(self):
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             with self.subTest(signal=sig.name):
-                p, _ = self.start_fish()
+                p, _ = self.start()
                 p.send_signal(sig)
                 self.assertEqual(wait_exit(p), 0)
                 self.assertEqual(self.desktop.windows(name=FISH), [])
@@ -65,31 +65,31 @@ class FishWindowTest(FishTest):
         binary = shutil.copy(rig.BINARY, folder)
         with open(os.path.join(folder, "kettlewing.ini"), "w") as f:
             f.write("[Unit]\nNoTaskTray=1\n")
-        p = self.start(binary=binary)
+        p = self.launch(binary=binary)
         self.fish_window(p)
         wait_for(lambda: self.taskbar_entries(p), 10, "the taskbar entry NoTaskTray=1 asks for")
 
 
 class SingleCopyTest(FishTest):
     def test_second_copy_leaves_at_once(self):
-        first, _ = self.start_fish()
-        second = self.start()
+        first, _ = self.start()
+        second = self.launch()
         self.assertEqual(wait_exit(second), 0)
         self.assertEqual(self.desktop.windows(name=FISH), [self.fish_window(first)])
 
     def test_double_exe_lets_two_copies_run(self):
         self.write_ini("[Unit]\nDoubleExe=1\n")
-        first, a = self.start_fish()
-        second, b = self.start_fish()
+        first, a = self.start()
+        second, b = self.start()
         self.assertNotEqual(a, b)
         self.assertIsNone(first.poll())
         self.assertIsNone(second.poll())
 
     def test_guard_of_a_killed_copy_is_free(self):
-        first, _ = self.start_fish()
+        first, _ = self.start()
         first.send_signal(signal.SIGKILL)
         wait_exit(first)
-        second, _ = self.start_fish()
+        second, _ = self.start()
         self.assertIsNone(second.poll())
 
     def test_each_display_has_its_own_fish(self):
@@ -97,31 +97,31 @@ class SingleCopyTest(FishTest):
         # display): each runs its fish.
         other = Desktop().start()
         self.addCleanup(other.stop)
-        first, a = self.start_fish()
-        second, b = self.start_fish(desktop=other)
+        first, a = self.start()
+        second, b = self.start(desktop=other)
         self.assertIsNone(first.poll())
         self.assertIsNone(second.poll())
         # And the second display keeps its own second copy out.
-        third = self.start(desktop=other)
+        third = self.launch(desktop=other)
         self.assertEqual(wait_exit(third), 0)
         self.assertEqual(other.windows(name=FISH), [b])
 
     def test_the_same_display_however_spelt_has_one_fish(self):
-        first, wid = self.start_fish()
+        first, wid = self.start()
         number = self.desktop.display.lstrip(":")
         for spelling in (f":{number}.0", f"unix:{number}", f"unix/:{number}"):
             with self.subTest(DISPLAY=spelling):
-                second = self.start(DISPLAY=spelling)
+                second = self.launch(DISPLAY=spelling)
                 self.assertEqual(wait_exit(second), 0)
                 self.assertNotIn("kettlewing:", self.stderr(second))
                 self.assertEqual(self.desktop.windows(name=FISH), [wid])
 
     def test_without_a_runtime_folder_the_guard_is_under_tmpdir(self):
-        first, _ = self.start_fish(XDG_RUNTIME_DIR=None)
+        first, _ = self.start(XDG_RUNTIME_DIR=None)
         folder = os.path.join(self.tmpdir, f"kettlewing-{os.getuid()}")
         self.assertEqual(os.stat(folder).st_mode & 0o777, 0o700)
         self.assertTrue(os.listdir(folder))
-        second = self.start(XDG_RUNTIME_DIR=None)
+        second = self.launch(XDG_RUNTIME_DIR=None)
         self.assertEqual(wait_exit(second), 0)
 
     def test_a_lock_folder_not_the_users_own_is_passed_over(self):
@@ -165,12 +165,12 @@ class SingleCopyTest(FishTest):
                 if "someone else" in what and uid != 0:
                     self.skipTest("only root can give a folder to another user")
                 env = env()
-                first, wid = self.start_fish(**env)
+                first, wid = self.start(**env)
                 self.assertTrue(os.listdir(lock_folder), lock_folder)
-                second = self.start(**env)
+                second = self.launch(**env)
                 self.assertEqual(wait_exit(second), 0)
                 self.assertEqual(self.desktop.windows(name=FISH), [wid])
-                self.assertEqual(self.end(first), 0)
+                self.assertEqual(self.quit(first), 0)
                 self.assertNotIn("kettlewing:", self.stderr(first))
                 for made in (tmp_lock, cache_lock):
                     shutil.rmtree(made, ignore_errors=True)
@@ -178,8 +178,8 @@ class SingleCopyTest(FishTest):
     def test_with_no_folder_of_its_own_it_runs_unguarded_and_says_why(self):
         env = {"XDG_RUNTIME_DIR": "/proc", "TMPDIR": "/proc", "XDG_CACHE_HOME": None,
                "HOME": "/proc/no-home"}
-        first, a = self.start_fish(**env)
-        second, b = self.start_fish(**env)
+        first, a = self.start(**env)
+        second, b = self.start(**env)
         for p in (first, second):
             said = [line for line in self.stderr(p).splitlines() if line.startswith("kettlewing:")]
             self.assertEqual(len(said), 1, said)
@@ -210,7 +210,7 @@ class NoDisplayTest(FishTest):
 
 class CommandLineTest(FishTest):
     def test_options_answer_without_starting_also_beside_a_copy(self):
-        first, wid = self.start_fish()
+        first, wid = self.start()
         cases = [  # (arguments, exit code, stdout starts with, stderr starts with)
             (["--help"], 0, "Usage: kettlewing [--help | --version]\n", ""),
             (["--version"], 0, "Kettlewing 1.", ""),

@@ -23,7 +23,7 @@ class TrayTest(FishTest):
     def click_icon(self, icon, dx=0, **kw):
         """Clicks the icon's middle, or `dx` pixels beside it."""
         x, y, w, h = self.desktop.geometry(icon)
-        self.desktop.click(x + w // 2 + dx, y + h // 2, **kw)
+        self.click(x + w // 2 + dx, y + h // 2, **kw)
 
     def menus(self, p, known):
         return [w for w in self.shows(self.desktop.windows(pid=p.pid)) if w not in known]
@@ -40,7 +40,7 @@ class TrayTest(FishTest):
         wait_for(lambda: menu not in self.desktop.windows(pid=p.pid), 10, "the menu to close")
 
     def test_icon_opens_settings_and_menu(self):
-        p, wid = self.start_fish()
+        p, wid = self.start()
         icon = self.icon(p)
         self.click_icon(icon, repeat=2)
         settings = self.window(SETTINGS)
@@ -63,19 +63,19 @@ class TrayTest(FishTest):
 
         # Right after the settings window was closed by Cancel.
         x, y = self.position(settings)
-        self.desktop.click(x + 120, y + 164)
+        self.click(x + 120, y + 164)
         self.gone(SETTINGS)
         menu = self.right_press(p, icon, [wid, icon])
         self.pick(p, menu, "s")
         self.wait_asleep(wid)
 
-        self.assertEqual(self.end(p), 0)
+        self.assertEqual(self.quit(p), 0)
         self.assertEqual(self.desktop.windows(pid=p.pid), [])
 
     def test_right_press_while_the_menu_is_open_opens_it_anew(self):
         # The second press comes a few pixels beside the first, soon enough
         # for Qt to make it a double-click; the menu opens at it.
-        p, wid = self.start_fish()
+        p, wid = self.start()
         icon = self.icon(p)
         known = [wid, icon]
         x, y = self.position(self.right_press(p, icon, known, dx=-2))
@@ -92,14 +92,14 @@ class TrayTest(FishTest):
         # A copy with the icon, started after one without, is the yardstick:
         # once its icon docked, the first copy's would have too.
         self.write_ini("[Unit]\nNoTaskTray=1\nDoubleExe=1\n")
-        quiet, _ = self.start_fish()
+        quiet, _ = self.start()
         self.write_ini("[Unit]\nDoubleExe=1\n")
-        loud, _ = self.start_fish()
+        loud, _ = self.start()
         self.icon(loud)
         self.assertEqual(self.icons(quiet), [])
 
     def test_icon_comes_back_when_the_tray_restarts(self):
-        p, _ = self.start_fish()
+        p, _ = self.start()
         self.icon(p)
         self.desktop.stop_tray()
         wait_for(lambda: not self.icons(p), 10, "the icon to leave with the tray")

@@ -24,7 +24,7 @@ class GnomeTest(FollowsThePointer, wayland_rig.unittest.TestCase):
 
     def test_extension_turned_off_and_on_while_it_runs(self):
         self.session.move_pointer(*START)
-        p, wid = self.start_fish()
+        p, wid = self.start()
         self.wait_near(wid, START, WAIT)
         self.assertTrue(self.extensions().DisableExtension(UUID))
         wait_for(lambda: "GNOME:gnome-helper-off" in self.told(), WAIT, "the notice")
@@ -40,7 +40,7 @@ class GnomeTest(FollowsThePointer, wayland_rig.unittest.TestCase):
     def test_before_the_next_log_in(self):
         # Installed during this session: the Shell has not seen the
         # extension. The user is told to log in again.
-        p, wid = self.start_fish()
+        p, wid = self.start()
         wait_for(lambda: self.told(), WAIT, "the notice")
         self.assertEqual(self.told(), ["GNOME:gnome-log-in-again"])
         self.assertIsNone(p.poll(), "the program ended")

@@ -353,7 +353,7 @@ class FollowsThePointer:
         self.session.start()
         self.session.start_terminal()
 
-    def start_fish(self, **env):
+    def start(self, **env):
         # Fast and never stopping: the fish covers the distance between the
         # points quickly, and holds once the pointer is near.
         ini = self.session.path("config", "kettlewing", "kettlewing.ini")
@@ -397,7 +397,7 @@ class FollowsThePointer:
 
     def test_follows_the_pointer_over_a_native_window(self):
         self.session.move_pointer(*START)
-        p, wid = self.start_fish()
+        p, wid = self.start()
         try:
             self.wait_near(wid, START, WAIT)
         except Timeout as e:
@@ -415,7 +415,7 @@ class FollowsThePointer:
         # it was and the pointer is far away.
         self.session.move_pointer(*AWAY[0])
         x_pointer = self.session.x_pointer()
-        p, wid = self.start_fish(KETTLEWING_POINTER_SOURCE="x11")
+        p, wid = self.start(KETTLEWING_POINTER_SOURCE="x11")
         for point in AWAY:
             self.session.move_pointer(*point)
             self.wait_near(wid, x_pointer, WAIT)

@@ -20,11 +20,11 @@ class Desktop(WineTest):
     def held_fish(self, ini=None):
         """A running copy whose fish holds still under the pointer."""
         cx, cy = 400, 300
-        self.desktop.move_pointer(cx, cy)
+        self.pointer(cx, cy)
         p, fish = self.start(ini)
 
         def held():
-            a, b = self.rig.fish_pos(fish), self.rig.fish_pos(fish)
+            a, b = self.position(fish), self.position(fish)
             return a == b and abs(a[0] - cx) < 50 and abs(a[1] - cy) < 50 and a
         x, y = wait_for(held, 30, "the fish to hold", interval=0.2)
         return p, fish, (x + 30, y + 30)
@@ -64,7 +64,7 @@ class Desktop(WineTest):
         d.click(*at)  # asleep
         self.assertNotEqual(self.focus(), fish_x)
         types("click")
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
 
     def fish_across(self, fish, rect):
         """Brings the flying fish to the pointer at the bottom edge of `rect`
@@ -80,7 +80,7 @@ class Desktop(WineTest):
             d.move_pointer(px, py)
 
             def held():
-                a, b = self.rig.fish_pos(fish), self.rig.fish_pos(fish)
+                a, b = self.position(fish), self.position(fish)
                 return a == b and abs(a[0] - px) < 50 and abs(a[1] - py) < 50 and a
             fx, fy = wait_for(held, 30, "the fish to hold", interval=0.2)
             body = (fx + 30, fy + 35)
@@ -121,7 +121,7 @@ class Desktop(WineTest):
         self.rig.press(0x4E, "確認")  # N
         wait_for(lambda: not self.rig.find("確認"), 10, "the question to close")
         wait_for(lambda: self.rig.info(fish).exstyle & WS_EX_TOPMOST, 10, "the fish top-most again")
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
 
     def test_a_minimised_settings_window_comes_back(self):
         d = self.desktop
@@ -129,11 +129,11 @@ class Desktop(WineTest):
 
         def open_settings():
             # On the fish wherever it holds now (it followed the pointer to the menu).
-            x, y = self.rig.fish_pos(fish)
+            x, y = self.position(fish)
             d.move_pointer(x + 30, y + 30)
 
             def held():
-                a, b = self.rig.fish_pos(fish), self.rig.fish_pos(fish)
+                a, b = self.position(fish), self.position(fish)
                 return a == b and abs(a[0] - x - 30) < 50 and abs(a[1] - y - 30) < 50 and a
             x, y = wait_for(held, 30, "the fish to hold", interval=0.2)
             d.click(x + 30, y + 30, button=3)
@@ -145,7 +145,7 @@ class Desktop(WineTest):
         wait_for(lambda: self.rig.info(settings).rect[0] == -32000, 10, "the settings window minimised")
         self.assertEqual(open_settings(), settings)
         wait_for(lambda: self.rig.info(settings).rect[0] > -32000, 10, "the settings window back")
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
 
     def test_one_taskbar_entry_named_pompitt_with_the_icon(self):
         d = self.desktop
@@ -158,7 +158,7 @@ class Desktop(WineTest):
         # The fish is no window the window manager lists (Wine leaves it unmanaged).
         fish_x = self.x_window("Kettlewing")
         self.assertNotIn(hex(fish_x), d.xprop_root("_NET_CLIENT_LIST"))
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
 
 
 if __name__ == "__main__":

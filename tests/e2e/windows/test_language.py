@@ -26,11 +26,11 @@ class Language(WineTest):
     # Wine under LC_ALL=de_DE.UTF-8 gives the quit question no X focus here, so a
     # language without a catalog is left to the core's tests and the Linux run.
     def english_texts(self, locale):
-        self.desktop.move_pointer(400, 300)
+        self.pointer(400, 300)
         p, fish = self.start(LC_ALL=locale)
-        x, y = wait_for(lambda: (a := self.rig.fish_pos(fish)) == self.rig.fish_pos(fish) and a,
+        x, y = wait_for(lambda: (a := self.position(fish)) == self.position(fish) and a,
                         30, "the fish to hold", interval=0.2)
-        self.desktop.click(x + 30, y + 30, button=3)
+        self.click(x + 30, y + 30, button=3)
         lines = wait_for(lambda: self.rig.driver("menu", check=False).splitlines(), 10, "the menu")
         if len(lines) > 1:  # the items, where the system lets another process read them
             self.assertEqual([line.split("\t")[1] for line in lines[1:]], MENU)
@@ -41,12 +41,12 @@ class Language(WineTest):
         self.rig.driver("close", box)  # as its close box does
         wait_for(lambda: not self.rig.info(box).visible, 10, "the settings window to hide")
 
-        self.desktop.click(x + 30, y + 30, repeat=2)
+        self.click(x + 30, y + 30, repeat=2)
         question = self.rig.wait_window("Confirm")
         self.assertEqual(sorted(t for t in self.rig.texts(question) if t), sorted(QUESTION_TEXTS))
         self.key_in("Confirm", "n")
         wait_for(lambda: not self.rig.find("Confirm"), 10, "the question to close")
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
 
     def test_english(self):
         self.english_texts("en_US.UTF-8")

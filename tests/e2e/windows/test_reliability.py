@@ -1,7 +1,7 @@
 """The Windows build under faults: copies racing for the guard, the session ending."""
 
 import winrig
-from winrig import Program, WineTest, wait_for
+from winrig import WineTest, wait_for
 
 ROUNDS = 3
 COPIES = 10
@@ -11,10 +11,10 @@ class Reliability(WineTest):
     def test_copies_started_at_once_leave_exactly_one(self):
         for round_ in range(ROUNDS):
             with self.subTest(round=round_):
-                folder = Program(self.rig).folder  # one folder and exe for every copy
+                folder = self.launch().folder  # one folder and exe for every copy
                 self.rig.stop_all()
                 wait_for(lambda: not self.rig.mutex_held(), 20, "the guard to be free")
-                copies = [Program(self.rig, folder=folder) for _ in range(COPIES)]
+                copies = [self.launch(folder=folder) for _ in range(COPIES)]
                 wait_for(lambda: sum(p.running() for p in copies) <= 1, 120,
                          "all but one copy to leave", interval=0.2)
                 running = [p for p in copies if p.running()]

@@ -44,10 +44,10 @@ class ScaleTwo(WineTest):
         set_registry(self.desktop, DPI_KEY, "LogPixels", "REG_DWORD", dpi)
 
     def positions(self, fish, until, timeout=60):
-        seen = [self.rig.fish_pos(fish)]
+        seen = [self.position(fish)]
 
         def step():
-            pos = self.rig.fish_pos(fish)
+            pos = self.position(fish)
             if pos != seen[-1]:
                 seen.append(pos)
             return until(seen[-1])
@@ -57,13 +57,13 @@ class ScaleTwo(WineTest):
     def hold(self, fish, offset):
         """Puts the pointer `offset` right of and below the flying fish's
         corner and waits until it holds: its corner."""
-        x, y = self.rig.fish_pos(fish)
-        self.desktop.move_pointer(*x_of(x + offset, y + offset))
-        return wait_for(lambda: (a := self.rig.fish_pos(fish)) == self.rig.fish_pos(fish) and a, 10,
+        x, y = self.position(fish)
+        self.pointer(*x_of(x + offset, y + offset))
+        return wait_for(lambda: (a := self.position(fish)) == self.position(fish) and a, 10,
                         "the fish to hold", interval=0.2)
 
     def open_from_menu(self, at, vk):
-        self.desktop.click(*x_of(*at), button=3)
+        self.click(*x_of(*at), button=3)
         wait_for(lambda: self.rig.driver("menu", check=False), 10, "the menu")
         self.rig.press(vk)
 
@@ -76,10 +76,10 @@ class ScaleTwo(WineTest):
                          ["-1280,0,1280,800 192", "0,0,1280,800 192"])
         # Held at its start (the pointer is near its corner) until the pointer
         # goes to the far end of the left monitor: every step is seen.
-        self.desktop.move_pointer(*x_of(40, 40))
+        self.pointer(*x_of(40, 40))
         p, fish = self.start(NOT_STOP)
         self.assertEqual(self.rig.info(fish).rect, (0, 0, 158, 122))
-        self.desktop.move_pointer(*x_of(-1270, 790))
+        self.pointer(*x_of(-1270, 790))
         seen = self.positions(fish, lambda pos: pos[0] <= -300)
         xs = [x for x, _ in seen]
         self.assertTrue(all(x % 6 == 0 for x in xs), f"steps of 6 from 0: {seen}")
@@ -89,7 +89,7 @@ class ScaleTwo(WineTest):
         # its own, it holds only for the pointer.
         x, y = self.hold(fish, 90)
         for _ in range(3):
-            self.assertEqual(self.rig.fish_pos(fish), (x, y))
+            self.assertEqual(self.position(fish), (x, y))
         screen = self.desktop.grab(*x_of(x, y), 158, 122)
 
         counts = {pose: doubled_mismatches(screen, pose) for pose in POSES}
@@ -111,10 +111,10 @@ class ScaleTwo(WineTest):
         measured = {}
         for dpi in (96, 192):
             self.set_dpi(dpi)
-            self.desktop.move_pointer(*x_of(400, 300))
+            self.pointer(*x_of(400, 300))
             # Never stopping on its own, it is still only when it holds by the pointer.
             p, fish = self.start(NOT_STOP)
-            x, y = wait_for(lambda: (a := self.rig.fish_pos(fish)) == self.rig.fish_pos(fish) and a, 30,
+            x, y = wait_for(lambda: (a := self.position(fish)) == self.position(fish) and a, 30,
                             "the fish to hold", interval=0.2)
             at = (x + 30 * dpi // 96, y + 30 * dpi // 96)
             self.open_from_menu(at, VK_C)

@@ -15,10 +15,10 @@ CONTROL_TEXTS = [
 
 class Settings(WineTest):
     def open_settings(self, p, fish):
-        self.desktop.move_pointer(400, 300)
-        x, y = wait_for(lambda: (a := self.rig.fish_pos(fish)) == self.rig.fish_pos(fish) and a, 30,
+        self.pointer(400, 300)
+        x, y = wait_for(lambda: (a := self.position(fish)) == self.position(fish) and a, 30,
                         "the fish to hold", interval=0.2)
-        self.desktop.click(x + 30, y + 30, button=3)
+        self.click(x + 30, y + 30, button=3)
         wait_for(lambda: self.rig.driver("menu", check=False), 10, "the menu")
         self.rig.press(VK_C)
         return self.rig.wait_window("Kettlewing 設定")
@@ -44,7 +44,7 @@ class Settings(WineTest):
         self.assertNotIn(b"\n", text.replace(b"\r\n", b""))
         # Windows' own reader agrees.
         self.assertEqual(self.rig.driver("profile-get", p.ini.replace("/", "\\"), "Fish", "Intvl").strip(), "25")
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
 
     def test_refused_save_says_why(self):
         def folder(ini):  # the file's name is taken by a folder
@@ -66,8 +66,7 @@ class Settings(WineTest):
                 p = Program(self.rig, folder=tempfile.mkdtemp(prefix="kw-win-"), start=False)
                 setup(p.ini)
                 before = os.stat(p.ini)
-                p.run()
-                fish = self.rig.fish()
+                p, fish = self.start(program=p)
                 box = self.open_settings(p, fish)
                 self.rig.press(VK_RETURN, "Kettlewing 設定")
                 err = self.rig.wait_window("Pompitt", "#32770")
@@ -80,7 +79,7 @@ class Settings(WineTest):
                 self.assertTrue(self.rig.info(box).visible)  # nothing saved: the window stays
                 self.assertEqual(os.stat(p.ini).st_mtime_ns, before.st_mtime_ns)
                 self.assertEqual(sorted(os.listdir(p.folder)), ["Kettlewing.exe", "Kettlewing.ini"])
-                self.quit(p, fish)
+                self.assertEqual(self.quit(p), 0)
 
     def test_byte_order_marks_are_kept(self):
         # Windows' own profile functions read each as the program does.
@@ -97,7 +96,7 @@ class Settings(WineTest):
                 wait_for(lambda: p.read_ini() != mark + text.encode(codec), 10, "the file to be saved")
                 self.assertEqual(p.read_ini(), mark + saved.encode(codec))
                 self.assertEqual(self.rig.driver("profile-get", p.ini.replace("/", "\\"), "Fish", "Intvl").strip(), "25")
-                self.quit(p, fish)
+                self.assertEqual(self.quit(p), 0)
 
 
 if __name__ == "__main__":

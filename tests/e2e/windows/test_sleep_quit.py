@@ -11,11 +11,11 @@ class SleepQuit(WineTest):
     def held_fish(self, ini=None):
         """A running copy whose fish holds still under the pointer: (program, hwnd, point on the fish)."""
         cx, cy = 400, 300
-        self.desktop.move_pointer(cx, cy)
+        self.pointer(cx, cy)
         p, fish = self.start(ini)
 
         def held():
-            a, b = self.rig.fish_pos(fish), self.rig.fish_pos(fish)
+            a, b = self.position(fish), self.position(fish)
             return a == b and abs(a[0] - cx) < 50 and abs(a[1] - cy) < 50 and a
         x, y = wait_for(held, 30, "the fish to hold", interval=0.2)
         # The middle of the fish: opaque, and still within the hold box.
@@ -23,54 +23,50 @@ class SleepQuit(WineTest):
 
     def test_click_puts_it_to_sleep(self):
         p, fish, (x, y) = self.held_fish()
-        self.desktop.click(x, y)
-        before = self.rig.fish_pos(fish)
-        self.desktop.move_pointer(1200, 750)
+        self.click(x, y)
+        before = self.position(fish)
+        self.pointer(1200, 750)
         for _ in range(4):  # awake, it would have flown off by now
-            self.assertEqual(self.rig.fish_pos(fish), before)
-        self.quit(p, fish)
+            self.assertEqual(self.position(fish), before)
+        self.assertEqual(self.quit(p), 0)
 
     def test_sleep_drag_and_wake_leave_the_fish_its_own(self):
         p, fish, (x, y) = self.held_fish()
         watch = FishWatch(self.desktop)
         self.addCleanup(watch.close)
-        left, top = self.rig.fish_pos(fish)
-        self.desktop.click(x, y)  # asleep: the sleep mark shows at 16,16
-        self.desktop.move_pointer(left + 24, top + 20)
-        self.desktop.run("xdotool", "mousedown", "1")
-        for i in range(1, 11):
-            self.desktop.move_pointer(left + 24 + 12 * i, top + 20 + 8 * i)
-        self.desktop.run("xdotool", "mouseup", "1")
-        wait_for(lambda: self.rig.fish_pos(fish) == (left + 120, top + 80), 10, "the fish where it was dragged")
+        left, top = self.position(fish)
+        self.click(x, y)  # asleep: the sleep mark shows at 16,16
+        self.drag(fish, (left + 24, top + 20), (left + 24 + 120, top + 20 + 80))
+        self.assertEqual(self.position(fish), (left + 120, top + 80))
         self.assertTrue(watch.override_redirect())
         watch.skip()
-        self.desktop.click(left + 150, top + 110)  # on the body: awake
-        self.desktop.move_pointer(1200, 750)
+        self.click(left + 150, top + 110)  # on the body: awake
+        self.pointer(1200, 750)
         watch.assert_own_steps(self, watch.moves(20))
         self.assertTrue(watch.override_redirect())
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
 
     def test_context_menu_stays_open_while_the_fish_flies(self):
         p, fish, at = self.held_fish()
         watch = FishWatch(self.desktop)
         self.addCleanup(watch.close)
-        self.desktop.click(*at, button=3)
+        self.click(*at, button=3)
         menu = self.rig.menu()
-        self.desktop.move_pointer(1200, 750)  # away from the fish: it flies on
+        self.pointer(1200, 750)  # away from the fish: it flies on
         watch.assert_own_steps(self, watch.moves(40))
         self.assertEqual(self.rig.find("-", "#32768"), menu)
         self.assertTrue(watch.override_redirect())
         self.rig.pick(menu, 1)  # 設定
         self.rig.wait_window("Kettlewing 設定")
         self.assertTrue(watch.override_redirect())
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
 
     def test_quit_question(self):
         for key, ends in (("n", False), ("y", True)):
             with self.subTest(answer=key):
                 if not self.rig.programs:
                     self.p, self.fish, self.at = self.held_fish()
-                self.desktop.click(*self.at, repeat=2)
+                self.click(*self.at, repeat=2)
                 box = self.rig.wait_window("確認")
                 self.assertEqual(self.rig.info(box)["title"], "確認")
                 self.assertEqual(sorted(t for t in self.rig.texts(box) if t), sorted(QUESTION_TEXTS))
@@ -89,13 +85,13 @@ class SleepQuit(WineTest):
 
     def test_double_click_ends_at_once_when_set(self):
         p, fish, at = self.held_fish("[Fish]\r\nDblClickDead=1\r\n")
-        self.desktop.click(*at, repeat=2)
+        self.click(*at, repeat=2)
         self.assertEqual(p.exit_code(), 0)
         self.assertFalse(self.rig.find("確認"))
 
     def test_right_click_menu(self):
         p, fish, at = self.held_fish()
-        self.desktop.click(*at, button=3)
+        self.click(*at, button=3)
         lines = wait_for(lambda: self.rig.driver("menu", check=False).splitlines(), 10, "the menu")
         if len(lines) > 1:  # the items, where the system lets another process read them
             self.assertEqual([line.split("\t")[1] for line in lines[1:]], MENU)

@@ -3,13 +3,13 @@ version resource."""
 import os
 
 import winrig
-from winrig import (EXE, VK_RETURN, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TOPMOST, Program,
+from winrig import (EXE, VK_RETURN, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TOPMOST,
                     WineTest, wait_for)
 
 
 class Startup(WineTest):
     def test_fish_window_and_hidden_owner(self):
-        self.desktop.move_pointer(20, 20)  # near the corner, the fish holds where it starts
+        self.pointer(20, 20)  # near the corner, the fish holds where it starts
         p, fish = self.start()
         info = self.rig.info(fish)
         self.assertEqual(info.rect, (0, 0, 79, 61))
@@ -21,7 +21,7 @@ class Startup(WineTest):
         # Shown, for the keyboard's sake under Wine, but with nothing to show.
         self.assertEqual(owner["shape"], "empty")
         self.assertTrue(self.rig.mutex_held())
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
         self.assertFalse(self.rig.mutex_held())
 
     def test_taskbar_button_when_no_tray_icon(self):
@@ -31,7 +31,7 @@ class Startup(WineTest):
         self.assertEqual(owner.exstyle & WS_EX_TOOLWINDOW, 0)
         # The window manager lists it under the application title.
         wait_for(lambda: self.desktop.windows(name="Pompitt"), 10, "a managed window titled Pompitt")
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
 
     def test_second_copy(self):
         cases = [  # (settings, the second copy leaves at once)
@@ -41,7 +41,7 @@ class Startup(WineTest):
         for ini, leaves in cases:
             with self.subTest(ini=ini):
                 first, fish = self.start(ini)
-                second = Program(self.rig, folder=first.folder)
+                second = self.launch(folder=first.folder)
                 if leaves:
                     self.assertEqual(second.exit_code(), 0)
                     self.assertTrue(first.running())
@@ -60,7 +60,7 @@ class Startup(WineTest):
         ]
         for args, code, text in cases:
             with self.subTest(args=args):
-                p = Program(self.rig, folder=first.folder, args=args)
+                p = self.launch(folder=first.folder, args=args)
                 box = self.rig.wait_window("Kettlewing", "#32770")
                 texts = self.rig.texts(box)
                 self.assertTrue(any(t.startswith(text) for t in texts), texts)
@@ -68,7 +68,7 @@ class Startup(WineTest):
                 self.assertEqual(p.exit_code(), code)
                 self.assertTrue(first.running())
                 self.assertEqual(self.rig.find("Kettlewing", "KettlewingFish"), fish)
-        self.quit(first, fish)
+        self.assertEqual(self.quit(first), 0)
 
     def test_version_resource(self):
         out = self.rig.driver("version", os.path.abspath(EXE))

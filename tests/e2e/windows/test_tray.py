@@ -35,13 +35,13 @@ class Tray(WineTest):
     def test_icon_double_click_right_press_and_exit(self):
         p, fish = self.start()
         at = self.pressable_icon()
-        self.desktop.click(*at, button=3)
+        self.click(*at, button=3)
         wait_for(lambda: self.rig.driver("menu", check=False), 10, "the menu")
         self.desktop.key("Escape")
         wait_for(lambda: not self.rig.driver("menu", check=False), 10, "the menu to close")
-        self.desktop.click(*at, repeat=2)
+        self.click(*at, repeat=2)
         self.rig.wait_window("Kettlewing 設定")
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
         wait_for(lambda: not self.icons(), 10, "the icon to go")
 
     def escape(self):
@@ -51,9 +51,9 @@ class Tray(WineTest):
         wait_for(lambda: self.rig.menus() == 0, 10, "the menu to close")
 
     def right_press(self, at):
-        self.desktop.click(*at, button=3)
+        self.click(*at, button=3)
         menu = self.rig.menu()
-        self.desktop.move_pointer(*PARK)
+        self.pointer(*PARK)
         return menu
 
     def open_settings_from(self, menu):
@@ -68,13 +68,13 @@ class Tray(WineTest):
         wait_for(lambda: not self.rig.info(box).visible, 10, "the settings window to hide")
 
     def test_right_press_opens_exactly_one_menu(self):
-        self.desktop.move_pointer(*PARK)
+        self.pointer(*PARK)
         p, fish = self.start()
         at = self.pressable_icon()
         with self.subTest("while the settings window is open"):
-            self.desktop.click(*at, repeat=2)
+            self.click(*at, repeat=2)
             self.rig.wait_window(SETTINGS)
-            self.desktop.move_pointer(*PARK)
+            self.pointer(*PARK)
             self.right_press(at)
             self.escape()
         with self.subTest("right after the settings window closed"):
@@ -88,42 +88,42 @@ class Tray(WineTest):
             self.cancel_settings()
         with self.subTest("a second right press while the menu is open"):
             first = self.right_press(at)
-            self.desktop.click(*at, button=3)
+            self.click(*at, button=3)
             # The open menu closes and a new one opens at the press.
             second = wait_for(lambda: (m := self.rig.menu()) != first and m, 10, "a new menu")
-            self.desktop.move_pointer(*PARK)
+            self.pointer(*PARK)
             self.assertEqual(self.rig.menus(), 1)
             self.open_settings_from(second)
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
 
     def test_menu_stays_open_while_the_fish_flies(self):
-        self.desktop.move_pointer(*PARK)
+        self.pointer(*PARK)
         p, fish = self.start()
         at = self.pressable_icon()
         watch = FishWatch(self.desktop)
         self.addCleanup(watch.close)
         menu = self.right_press(at)
-        self.desktop.move_pointer(1200, 100)  # far from the fish: it flies on
+        self.pointer(1200, 100)  # far from the fish: it flies on
         watch.assert_own_steps(self, watch.moves(40))
         self.assertEqual(self.rig.find("-", "#32768"), menu)
         self.assertTrue(watch.override_redirect())
         self.open_settings_from(menu)
         self.assertTrue(watch.override_redirect())
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
 
     def test_no_icon_when_set(self):
         p, fish = self.start("[Unit]\r\nNoTaskTray=1\r\n")
         self.rig.wait_window("Pompitt")  # start-up is done: the taskbar button is there
         for _ in range(3):
             self.assertEqual(self.icons(), [])
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
 
     def test_icon_comes_back_with_the_tray(self):
         p, fish = self.start()
         self.icon()
         self.desktop.restart_tray()
         self.icon()
-        self.quit(p, fish)
+        self.assertEqual(self.quit(p), 0)
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desktop import Desktop, MoveWatch, Timeout, run_tests, wait_for, wait_exit  # noqa: E402,F401
+from desktop import Desktop, MoveWatch, Timeout, drag, run_tests, wait_for, wait_exit  # noqa: E402,F401
 
 WINE = "/usr/lib/wine/wine64"
 EXE = os.environ.get("KW_EXE", "")
@@ -77,6 +77,7 @@ class Program:
         self.exe = os.path.join(self.folder, "Kettlewing.exe")
         self.ini = os.path.join(self.folder, "Kettlewing.ini")
         self.args, self.env = args, env
+        self.fish = None  # its fish window's handle, once WineTest.start has found it
         if not os.path.exists(self.exe):
             shutil.copy(EXE, self.exe)
         if ini is not None:
@@ -150,7 +151,8 @@ class Rig:
     def fish(self, timeout=45):
         return self.wait_window("Kettlewing", "KettlewingFish", timeout=timeout)
 
-    def fish_pos(self, hwnd):
+    def position(self, hwnd):
+        """Where a window's top-left corner is on the screen."""
         return self.info(hwnd).rect[:2]
 
     def menus(self):
@@ -288,12 +290,40 @@ class WineTest(unittest.TestCase):
         self.rig.stop_all()
         wait_for(lambda: not self.rig.mutex_held(), 15, "the guard to be gone")
 
-    def start(self, ini=None, **kw):
-        """Starts a copy and waits for its fish window; (program, fish handle)."""
-        p = Program(self.rig, ini, **kw)
-        return p, self.rig.fish()
+    # -- the verbs both rigs offer (tests/e2e/linux/rig.py has the same):
+    # launch, start, position, pointer, click, drag, quit ------------------------
+    def launch(self, ini=None, **kw):
+        """Starts a copy (Program) and returns it at once, without waiting for
+        its window."""
+        return Program(self.rig, ini, **kw)
 
-    def quit(self, program, fish):
-        """Ends a copy the way a session end does, and waits for it."""
-        self.rig.driver("close", fish)
-        self.assertEqual(program.exit_code(), 0)
+    def start(self, ini=None, program=None, **kw):
+        """Starts a copy (or runs `program`, made with start=False) and waits
+        for its fish window: (program, fish handle)."""
+        p = program or self.launch(ini, **kw)
+        if program:
+            p.run()
+        p.fish = self.rig.fish()
+        return p, p.fish
+
+    def position(self, hwnd):
+        """Where a window's top-left corner is on the screen."""
+        return self.rig.position(hwnd)
+
+    def pointer(self, x, y):
+        """Moves the pointer there as a hand does, and waits until it is there."""
+        self.desktop.move_pointer(x, y)
+
+    def click(self, x, y, button=1, repeat=1):
+        self.desktop.click(x, y, button=button, repeat=repeat)
+
+    def drag(self, hwnd, grab, to, timeout=10):
+        """Drags the window by the screen point `grab` until that point is at
+        `to`, as a hand does (desktop.drag)."""
+        drag(self.desktop, lambda: self.position(hwnd), grab, to, timeout)
+
+    def quit(self, program, timeout=15):
+        """Ends a copy started by start() as the end of a session does (its
+        fish window is asked to close) and returns its exit code."""
+        self.rig.driver("close", program.fish)
+        return program.exit_code(timeout)

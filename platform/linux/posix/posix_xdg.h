@@ -1,0 +1,15 @@
+// The user's base folders, as the XDG rules name them.
+#pragma once
+
+#include <string>
+
+namespace kw::posix {
+
+// $HOME, or the password database's home when it is unset or empty.
+std::string homeFolder();
+
+// $<variable> when it is an absolute path; a relative one is invalid and
+// ignored, as is an empty one: then $HOME/<fallback>.
+std::string xdgFolder(const char* variable, const char* fallback);
+
+}  // namespace kw::posix

@@ -1,0 +1,44 @@
+#include "platform/linux/qt/qt_screen_scale.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdlib>
+
+#include "platform/linux/x11/x11_desktop_scale.h"
+
+#include <X11/Xlib.h>
+
+namespace kw::qt {
+
+// The resources as the server had them when Qt connected.
+int desktopScale() {
+    static const int scale = [] {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        const char* resources =
+            x11 && x11->display() ? XResourceManagerString(x11->display()) : nullptr;
+        return x11::desktopScaleFrom(resources ? resources : "", std::getenv("GDK_SCALE"),
+                                std::getenv("QT_SCALE_FACTOR"));
+    }();
+    return scale;
+}
+
+// Qt keeps each screen's top-left corner where the server has it and scales
+// the rest of the screen from there.
+QScreen* screenAtServerPoint(Point p) {
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        const QRect server(g.topLeft(), g.size() * screen->devicePixelRatio());
+        if (server.contains(p.x, p.y)) return screen;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+QPoint toQtPoint(Point p) {
+    QScreen* screen = screenAtServerPoint(p);
+    if (screen == nullptr) return {p.x, p.y};
+    const QPoint origin = screen->geometry().topLeft();
+    const qreal ratio = screen->devicePixelRatio();
+    return origin + QPoint(qRound((p.x - origin.x()) / ratio), qRound((p.y - origin.y()) / ratio));
+}
+
+}  // namespace kw::qt
