@@ -1,0 +1,119 @@
+#include "platform/linux/x11/x11_fullscreen_watch.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <X11/Xatom.h>
+
+// The error trap and the property reader of the Linux layer's own Xlib
+// connection, kept in platform/qt/ until its X11 pieces have a folder.
+#include "platform/qt/qt_xlib.h"
+
+namespace kw::x11 {
+
+FullScreenWatch::FullScreenWatch(Display* display, Callback onChange, IsOwnWindow isOwn)
+    : display_(display), root_(DefaultRootWindow(display)), onChange_(std::move(onChange)),
+      isOwn_(std::move(isOwn)) {}
+
+FullScreenWatch::~FullScreenWatch() {
+    if (!started_) return;
+    selectOnActive(0);
+    qt::ErrorTrap trap(display_);
+    XSelectInput(display_, root_, rootMaskBefore_);
+    trap.release();
+}
+
+void FullScreenWatch::start() {
+    if (started_) return;
+    started_ = true;
+    const char* names[AtomCount] = {"_NET_ACTIVE_WINDOW", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN",
+                                    "_NET_WM_STATE_HIDDEN"};
+    XInternAtoms(display_, const_cast<char**>(names), AtomCount, False, atoms_);
+    // An X client has one event mask per window: the owner's own selection
+    // on the root window is kept, ours added to it.
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, root_, &attributes)) rootMaskBefore_ = attributes.your_event_mask;
+    XSelectInput(display_, root_, rootMaskBefore_ | PropertyChangeMask);
+    update(true);
+}
+
+bool FullScreenWatch::handle(const XEvent& event) {
+    if (!started_) return false;
+    switch (event.type) {
+    case PropertyNotify: {
+        const XPropertyEvent& e = event.xproperty;
+        const bool activeChanged = e.window == root_ && e.atom == atoms_[NetActiveWindow];
+        const bool stateChanged = e.window == active_ && active_ != 0 && e.atom == atoms_[NetWmState];
+        if (!activeChanged && !stateChanged) return false;
+        update(activeChanged);
+        return true;
+    }
+    case DestroyNotify:
+        // Selected only while the active window is full-screen: its closing
+        // is then an answer of its own, whenever the window manager names
+        // the next active window.
+        if (active_ == 0 || event.xdestroywindow.window != active_) return false;
+        activeMask_ = 0;  // a window that is gone selects nothing
+        active_ = 0;
+        update(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The whole answer again, from the server's present state. Every change of
+// the active window and of its state leads here.
+void FullScreenWatch::update(bool activeChanged) {
+    const Window active = readActiveWindow();
+    if (active != active_) {
+        selectOnActive(0);
+        active_ = active;
+    } else if (activeChanged) {
+        // The same id again may name another window: a window manager can
+        // leave a closed window's id as the active one (openbox does), and
+        // the X server gives ids out anew. Selected again, to be sure.
+        activeMask_ = 0;
+    }
+    if (active_ == 0 || (isOwn_ && isOwn_(active_))) {
+        tell(false);
+        return;
+    }
+    // Its state is read after its changes are selected, so that a change
+    // made in between is reported, not lost. Its closing matters only while
+    // it is full-screen: the moves and resizes that come with DestroyNotify's
+    // selection are not asked for otherwise.
+    bool full = selectOnActive(activeMask_ | PropertyChangeMask) && hasFullScreenState(active_);
+    full = selectOnActive(full ? PropertyChangeMask | StructureNotifyMask : PropertyChangeMask) && full;
+    tell(full);
+}
+
+Window FullScreenWatch::readActiveWindow() const {
+    const auto items = qt::readProperty(display_, root_, atoms_[NetActiveWindow], XA_WINDOW, 1);
+    return items.empty() ? 0 : static_cast<Window>(items.front());
+}
+
+bool FullScreenWatch::hasFullScreenState(Window window) const {
+    const auto states = qt::readProperty(display_, window, atoms_[NetWmState], XA_ATOM, 64);
+    const auto has = [&states](Atom a) { return std::find(states.begin(), states.end(), a) != states.end(); };
+    return has(atoms_[NetWmStateFullscreen]) && !has(atoms_[NetWmStateHidden]);
+}
+
+// Our selection on the active window; false when the window is gone, and
+// then nothing is selected.
+bool FullScreenWatch::selectOnActive(long mask) {
+    if (active_ == 0 || mask == activeMask_) return true;
+    qt::ErrorTrap trap(display_);
+    XSelectInput(display_, active_, mask);
+    const bool done = trap.release();
+    activeMask_ = done ? mask : 0;
+    return done;
+}
+
+void FullScreenWatch::tell(bool fullScreen) {
+    if (fullScreen == told_) return;
+    told_ = fullScreen;
+    if (onChange_) onChange_(fullScreen);
+}
+
+}  // namespace kw::x11
