@@ -1,7 +1,8 @@
 """The X11 full-screen watch against real window managers on Xvfb.
 
 The probe (x11_fullscreen_probe) runs the watch on a connection of its own and
-prints each answer. The test makes plain X windows and asks the window manager,
+prints each answer, and each event that the watch did not claim (there should
+be none: the probe selects nothing itself). The test makes plain X windows and asks the window manager,
 as a pager or a player does, to activate them and to change their state
 (_NET_ACTIVE_WINDOW and _NET_WM_STATE client messages), then waits for each
 answer in turn. Answers change only on edges, so every line is checked in order.

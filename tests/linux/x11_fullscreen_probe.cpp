@@ -2,7 +2,8 @@
 // test_x11_fullscreen_watch.py. It makes one window of its own, which the
 // watch ignores, and maps it when a line "map-own" comes on stdin; it prints
 // "own <id>" and "ready", then one line per answer ("full" / "not-full") as
-// the watch calls back, until it is ended.
+// the watch calls back, and one per event the watch did not claim as its
+// own, until it is ended.
 #include <cstdio>
 #include <cstring>
 #include <poll.h>
@@ -35,7 +36,8 @@ int main() {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            watch.handle(event);
+            // The probe selects nothing itself: every event is the watch's.
+            if (!watch.handle(event)) std::printf("not-claimed %d %lu\n", event.type, event.xany.window);
         }
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) return 1;

@@ -39,27 +39,38 @@ void FullScreenWatch::start() {
 
 bool FullScreenWatch::handle(const XEvent& event) {
     if (!started_) return false;
+    // Before anything changes: whether the event came only because we asked.
+    const bool ours = askedOnlyByUs(event);
     switch (event.type) {
     case PropertyNotify: {
         const XPropertyEvent& e = event.xproperty;
         const bool activeChanged = e.window == root_ && e.atom == atoms_[NetActiveWindow];
         const bool stateChanged = e.window == active_ && active_ != 0 && e.atom == atoms_[NetWmState];
-        if (!activeChanged && !stateChanged) return false;
-        update(activeChanged);
-        return true;
+        if (activeChanged || stateChanged) update(activeChanged);
+        break;
     }
     case DestroyNotify:
         // Selected only while the active window is full-screen: its closing
         // is then an answer of its own, whenever the window manager names
         // the next active window.
-        if (active_ == 0 || event.xdestroywindow.window != active_) return false;
+        if (active_ == 0 || event.xdestroywindow.window != active_) break;
         activeMask_ = 0;  // a window that is gone selects nothing
         active_ = 0;
         update(false);
-        return true;
+        break;
     default:
-        return false;
+        break;
     }
+    return ours;
+}
+
+// The root window's property changes, unless the owner asked for them too,
+// and every event of the active window (its moves and resizes come with its
+// closing): the owner selects nothing on windows that are not its own.
+bool FullScreenWatch::askedOnlyByUs(const XEvent& event) const {
+    const Window window = event.xany.window;  // the window the event was selected on
+    if (window == root_) return event.type == PropertyNotify && (rootMaskBefore_ & PropertyChangeMask) == 0;
+    return window != 0 && window == active_ && activeMask_ != 0;
 }
 
 // The whole answer again, from the server's present state. Every change of

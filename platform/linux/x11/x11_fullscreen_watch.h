@@ -38,8 +38,9 @@ public:
     // already has the focus. The callback must not destroy the watch.
     void start();
 
-    // One event of the connection, from the owner's pump. True when it was
-    // one the watch asked for (the owner need not look at it further).
+    // One event of the connection, from the owner's pump. True when it came
+    // only because the watch asked for it: the owner should not look at it
+    // further (a ConfigureNotify of another program's window, say).
     bool handle(const XEvent& event);
 
     bool fullScreen() const { return told_; }
@@ -49,6 +50,7 @@ private:
 
     // `activeChanged`: the root window said the active window changed.
     void update(bool activeChanged);
+    bool askedOnlyByUs(const XEvent& event) const;
     Window readActiveWindow() const;
     bool hasFullScreenState(Window window) const;
     bool selectOnActive(long mask);
