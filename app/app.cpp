@@ -2,12 +2,15 @@
 
 #include <exception>
 
+#include "settings_file/ini_file.h"
+#include "ui/messages.h"
+
 namespace kw {
 
 App::App(Platform& platform)
     : platform_(platform),
-      fish_(platform, settings_, [this] { settingsWindow_.show(); }),
-      settingsWindow_(platform, settings_) {}
+      fish_(platform, settings_, [this] { settingsForm_.show(); }),
+      settingsForm_(platform, settings_) {}
 
 int App::run() {
     if (!start()) return exitCode_;
@@ -33,13 +36,13 @@ bool App::start() {
 
     // The fish window first: it is the main window, and without it there is
     // no program.
-    if (!fish_.create()) {
-        platform_.showError(std::string(tr(kNoFishWindow)), std::string(kAppTitle));
+    if (const std::string failure = fish_.create(); !failure.empty()) {
+        platform_.showError(withReason(tr(kNoFishWindow), failure), std::string(kAppTitle));
         if (guarded_) platform_.guardRelease();
         exitCode_ = 1;
         return false;
     }
-    settingsWindow_.create();
+    settingsForm_.create();
     running_ = true;
     return true;
 }
@@ -54,14 +57,17 @@ void App::guarded(const std::function<void()>& handler) {
     if (!running_) return;
     try {
         handler();
+    } catch (const IniWriteError& e) {
+        platform_.showError(cannotWriteText(e.path(), e.why()).append(tr(kFullStop)),
+                            std::string(kAppTitle));
     } catch (const std::exception& e) {
         platform_.showError(std::string(e.what()).append(tr(kFullStop)), std::string(kAppTitle));
     }
 }
 
-void App::onTick() {
+void App::onTick(Point pointer) {
     guarded([&] {
-        if (fish_.timer.ticking()) fish_.tick();
+        if (fish_.timer.ticking()) fish_.tick(pointer);
     });
 }
 
@@ -99,24 +105,28 @@ void App::onTray(TrayInput input) {
     guarded([&] { fish_.trayInput(input); });
 }
 
+void App::onTrayContextMenu(Point screen) {
+    guarded([&] { fish_.trayContextMenu(screen); });
+}
+
 void App::onTaskbarCreated() {
     guarded([&] { fish_.taskbarCreated(); });
 }
 
 void App::onSettingsChecked(ControlId id, bool checked) {
-    guarded([&] { settingsWindow_.userChecked(id, checked); });
+    guarded([&] { settingsForm_.userChecked(id, checked); });
 }
 
 void App::onSettingsTrackPos(ControlId id, int pos) {
-    guarded([&] { settingsWindow_.userMovedBar(id, pos); });
+    guarded([&] { settingsForm_.userMovedBar(id, pos); });
 }
 
 void App::onSettingsButton(ControlId id) {
-    guarded([&] { settingsWindow_.buttonClicked(id); });
+    guarded([&] { settingsForm_.buttonClicked(id); });
 }
 
 void App::onSettingsCloseBox() {
-    guarded([&] { settingsWindow_.closeBoxClicked(); });
+    guarded([&] { settingsForm_.closeBoxClicked(); });
 }
 
 void App::onEndSession() {

@@ -10,10 +10,10 @@
 #include <functional>
 #include <string>
 
-#include "fish/fish_window.h"
+#include "fish/fish.h"
 #include "platform/events.h"
 #include "settings_file/settings.h"
-#include "settings_window/settings_window.h"
+#include "settings_window/settings_form.h"
 
 namespace kw {
 
@@ -27,17 +27,17 @@ public:
     int run();
     // Start-up up to the loop: false when this copy must leave at once (run()
     // then returns 0), or when the fish window cannot be made (the error box
-    // says so and run() returns 1).
+    // says so, with the platform's reason, and run() returns 1).
     bool start();
     // After the loop: release the guard, destroy the fish window.
     void finish();
 
-    FishWindow& fish() { return fish_; }
-    SettingsWindow& settingsWindow() { return settingsWindow_; }
+    Fish& fish() { return fish_; }
+    SettingsForm& settingsForm() { return settingsForm_; }
     Settings& settings() { return settings_; }
 
     // ---- Events ----------------------------------------------------------
-    void onTick() override;
+    void onTick(Point pointer) override;
     void onPointerMoved() override;
     void onFishMouseDown(MouseButton button, Point local, bool isDouble) override;
     void onFishMouseUp(MouseButton button, Point local) override;
@@ -45,6 +45,7 @@ public:
     void onFishDragged(Point topLeft) override;
     void onMenu(MenuCommand command) override;
     void onTray(TrayInput input) override;
+    void onTrayContextMenu(Point screen) override;
     void onTaskbarCreated() override;
     void onSettingsChecked(ControlId id, bool checked) override;
     void onSettingsTrackPos(ControlId id, int pos) override;
@@ -54,13 +55,14 @@ public:
 
 private:
     // Runs one event's handler; an error that escapes it is shown in the
-    // error box and the program carries on.
+    // error box (a refused write of the settings file says which file and
+    // why) and the program carries on.
     void guarded(const std::function<void()>& handler);
 
     Platform& platform_;
     Settings settings_;
-    FishWindow fish_;
-    SettingsWindow settingsWindow_;
+    Fish fish_;
+    SettingsForm settingsForm_;
     bool running_ = false;
     bool guarded_ = false;
     int exitCode_ = 0;

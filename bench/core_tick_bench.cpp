@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/app.h"
-#include "../tests/core/fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 namespace {
 
@@ -17,15 +17,15 @@ public:
 
 void MovingTick(benchmark::State& state) {
     NullPlatform p;
-    p.cursor = {100000, 100000};  // far away: the fish keeps flying
+    const kw::Point pointer{100000, 100000};  // far away: the fish keeps flying
     kw::App app(p);
     app.start();
     app.settings().notStop = 1;
     int n = 0;
     for (auto _ : state) {
-        // start over now and then, so the fish never reaches the cursor
+        // start over now and then, so the fish never reaches the pointer
         if (++n % 4096 == 0) app.onFishDragged({0, 0});
-        app.onTick();
+        app.onTick(pointer);
     }
 }
 BENCHMARK(MovingTick);
@@ -34,8 +34,8 @@ void HeldTick(benchmark::State& state) {
     NullPlatform p;
     kw::App app(p);
     app.start();
-    p.cursor = {app.fish().left(), app.fish().top()};
-    for (auto _ : state) app.onTick();
+    const kw::Point pointer{app.fish().left(), app.fish().top()};
+    for (auto _ : state) app.onTick(pointer);
 }
 BENCHMARK(HeldTick);
 

@@ -68,7 +68,9 @@ def main():
             x, y, _, _ = d.geometry(wid)
             # Whatever the last action left behind: no box stays open, the fish is awake.
             for name in ("確認", "Kettlewing 設定", "Pompitt"):
-                d.run("xdotool", "search", "--name", f"^{name}$", "windowclose", check=False)
+                for box in d.windows(name=name):
+                    if d.geometry(box)[2:] != (1, 1):  # not the program's owner window
+                        d.run("xdotool", "windowclose", str(box), check=False)
             if asleep(d, x, y) and 0 <= x < d.width - 80 and 0 <= y < d.height - 80:
                 d.run("xdotool", "mousemove", "--sync", str(x + 40), str(y + 45), "click", "1", check=False)
             if os.environ.get("KW_SOAK_VERBOSE"):

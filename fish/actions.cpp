@@ -1,10 +1,10 @@
-// Sleep and wake, quit, drag and the menu items of the fish window.
+// Sleep and wake, quit, drag and the menu items of the fish.
 // Asleep means the movement timer is disabled; the mark shows exactly then.
-#include "fish/fish_window.h"
+#include "fish/fish.h"
 
 namespace kw {
 
-void FishWindow::toggleSleep() {
+void Fish::toggleSleep() {
     if (timer.enabled()) {
         timer.setEnabled(false);
         show(Pose::EyesClosed, true);
@@ -12,16 +12,16 @@ void FishWindow::toggleSleep() {
         // The period is kept: the next tick comes one period later and goes on
         // where the fish stopped, facing left until it re-aims.
         timer.setEnabled(true);
-        facingRight = false;
+        flight_.faceLeft();
         show(Pose::FacingLeft, false);
     }
 }
 
-void FishWindow::openSettings() { showSettings_(); }
+void Fish::openSettings() { showSettings_(); }
 
 // `undoClick`: the click of the double-click's first release toggled sleep;
 // toggling again puts the fish back as it was when the question is declined.
-void FishWindow::quitByDoubleClick(bool undoClick) {
+void Fish::quitByDoubleClick(bool undoClick) {
     if (isOn(settings_.dblClickDead)) {
         close();
         return;
@@ -30,11 +30,11 @@ void FishWindow::quitByDoubleClick(bool undoClick) {
     if (undoClick) toggleSleep();
 }
 
-void FishWindow::quitFromMenu() {
+void Fish::quitFromMenu() {
     if (platform_.ask(translated(kQuitQuestion))) close();
 }
 
-void FishWindow::startDrag(MouseButton button) {
+void Fish::startDrag(MouseButton button) {
     if (button != MouseButton::Left) return;
     // The window system owns the mouse until the button is released; that
     // release is no click.
@@ -42,7 +42,7 @@ void FishWindow::startDrag(MouseButton button) {
     platform_.fishStartDrag();
 }
 
-void FishWindow::close() {
+void Fish::close() {
     if (closed_) return;
     closed_ = true;
     platform_.fishClose();

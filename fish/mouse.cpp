@@ -1,11 +1,11 @@
 // Mouse input on the fish window, sorted into the events of its two parts:
 // the body (the whole window) and the sleep mark, which lies over it and takes
 // the mouse over its whole rectangle while it shows.
-#include "fish/fish_window.h"
+#include "fish/fish.h"
 
 namespace kw {
 
-Rect FishWindow::rectOf(Target target) const {
+Rect Fish::rectOf(Target target) const {
     switch (target) {
     case Target::SleepMark: return sleepMarkRect(pictures_).scaled(scale_);
     case Target::Body: return kBodyRect.scaled(scale_);
@@ -14,13 +14,13 @@ Rect FishWindow::rectOf(Target target) const {
     return {};
 }
 
-FishWindow::Target FishWindow::hitTest(Point p) const {
+Fish::Target Fish::hitTest(Point p) const {
     if (sleepMarkShown_ && rectOf(Target::SleepMark).contains(p.x, p.y)) return Target::SleepMark;
     if (rectOf(Target::Body).contains(p.x, p.y)) return Target::Body;
     return Target::None;
 }
 
-void FishWindow::mouseDown(MouseButton button, Point local, bool isDouble) {
+void Fish::mouseDown(MouseButton button, Point local, bool isDouble) {
     const Target target = hitTest(local);
     if (target == Target::None) return;
     if (button == MouseButton::Left) {
@@ -36,7 +36,7 @@ void FishWindow::mouseDown(MouseButton button, Point local, bool isDouble) {
     if (target == Target::SleepMark) startDrag(button);
 }
 
-void FishWindow::mouseUp(MouseButton button, Point local) {
+void Fish::mouseUp(MouseButton button, Point local) {
     if (button != MouseButton::Left) return;
     const Target pressed = clicks_.pressed();
     if (!clicks_.release(rectOf(pressed).contains(local.x, local.y))) return;
@@ -45,9 +45,6 @@ void FishWindow::mouseUp(MouseButton button, Point local) {
     lastClickToggled_ = true;
 }
 
-void FishWindow::dragged(Point topLeft) {
-    left_ = topLeft.x;
-    top_ = topLeft.y;
-}
+void Fish::dragged(Point topLeft) { flight_.placeAt(topLeft); }
 
 }  // namespace kw

@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-#include "ui/forms.h"
+#include "ui/geometry.h"
 #include "ui/image.h"
 
 namespace kw {

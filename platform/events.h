@@ -4,22 +4,24 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "ui/click_order.h"
+#include "ui/geometry.h"
 
 namespace kw {
 
-// What the user did on the notification-area icon.
+// What the user did on the notification-area icon (its context menu is
+// Events::onTrayContextMenu).
 enum class TrayInput {
-    Click,           // a single left click: nothing happens
-    DoubleClick,     // opens the settings window
-    ContextRequest,  // the right button's press: opens the menu
+    Click,        // a single left click: nothing happens
+    DoubleClick,  // opens the settings window
 };
 
 class Events {
 public:
     virtual ~Events() = default;
 
-    virtual void onTick() = 0;
+    // The movement timer's tick, with the pointer where it was when the tick
+    // came due (screen pixels).
+    virtual void onTick(Point pointer) = 0;
     // The pointer moved somewhere on the screen, after watchPointerOnce().
     virtual void onPointerMoved() = 0;
 
@@ -34,6 +36,8 @@ public:
     virtual void onMenu(MenuCommand command) = 0;
 
     virtual void onTray(TrayInput input) = 0;
+    // The right button's press on the icon: the menu, at the pointer.
+    virtual void onTrayContextMenu(Point screen) = 0;
     // The taskbar (tray host) came back: icons must be added again.
     virtual void onTaskbarCreated() = 0;
 

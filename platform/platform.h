@@ -14,15 +14,10 @@
 
 #include "settings_file/file_store.h"
 #include "ui/forms.h"
+#include "ui/geometry.h"
 #include "ui/image.h"
 
 namespace kw {
-
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
 
 enum class GuardResult {
     Created,    // this copy now holds the guard
@@ -32,8 +27,7 @@ enum class GuardResult {
 
 class Platform : public FileStore {
 public:
-    // ---- inputs: cursor and clock ------------------------------------------
-    virtual Point cursorPos() = 0;          // screen pixels
+    // ---- inputs: screen, clock, languages ---------------------------------
     // The whole-number scale of the monitor at `p` (screen pixels), see
     // ui/screen_scale.h; a point on no monitor takes the nearest one's.
     virtual int screenScaleAt(Point p) = 0;
@@ -62,9 +56,11 @@ public:
     // Creates the fish window hidden: frameless, always on top, size of the
     // frames, caption, with its context menu. `frames` are every picture the
     // window can show (see fish/pictures.h); prepare their native bitmaps and
-    // shapes once, here. False when the window cannot be made.
-    virtual bool fishCreate(const std::string& caption, const std::vector<Image>& frames,
-                            const MenuDesc& menu) = 0;
+    // shapes once, here. Empty when made; otherwise why not, in the window
+    // system's words, for the error box: "X11: cannot open display \":3\"",
+    // "Win32: CreateWindowEx failed: <the system's message>".
+    virtual std::string fishCreate(const std::string& caption, const std::vector<Image>& frames,
+                                   const MenuDesc& menu) = 0;
     virtual void fishShow() = 0;                  // makes it visible (loop start)
     virtual void fishShowFrame(int frame) = 0;    // repaint and reshape to frame
     // Replaces every frame (the same ones at another scale) and resizes the
@@ -105,6 +101,10 @@ public:
     // Shows the window: centred on the screen the first time, afterwards
     // where it was. Only called while it is hidden.
     virtual void settingsShow() = 0;
+    // The settings are opened while the window is shown: a minimised window
+    // comes back, un-minimised, on the current desktop, with the focus; one
+    // that is not minimised is left as it is (neither raised nor reloaded).
+    virtual void settingsRestore() = 0;
     virtual void settingsHide() = 0;
     // Set a control from the program; must not come back as an event.
     virtual void settingsSetChecked(ControlId id, bool checked) = 0;

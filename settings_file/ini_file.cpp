@@ -2,35 +2,11 @@
 
 #include "settings_file/ini_encoding.h"
 #include "settings_file/ini_text.h"
-#include "ui/texts.h"
 
 namespace kw {
 
-namespace {
-
-// The error's text for each reason; %s is the file's path.
-std::string_view cannotWriteFormat(FileProblem why) {
-    switch (why) {
-    case FileProblem::NoPermission: return "%s に書き込めません（書き込む権限がありません）";
-    case FileProblem::NotAFile: return "%s に書き込めません（通常のファイルではありません）";
-    case FileProblem::TooLarge:
-        return "%s に書き込めません（1 MB を超えるファイルは設定ファイルとして扱いません）";
-    case FileProblem::DiskFull: return "%s に書き込めません（ディスクに空きがありません）";
-    case FileProblem::ReadOnly: return "%s に書き込めません（読み取り専用です）";
-    case FileProblem::None:
-    case FileProblem::Other: break;
-    }
-    return "%s に書き込めません";
-}
-
-}  // namespace
-
-std::string cannotWriteText(const std::string& path, FileProblem why) {
-    return fill(tr(cannotWriteFormat(why)), {path});
-}
-
 IniWriteError::IniWriteError(const std::string& path, FileProblem why)
-    : std::runtime_error(cannotWriteText(path, why)) {}
+    : std::runtime_error("cannot write " + path), path_(path), why_(why) {}
 
 std::string iniText(const FileRead& file) {
     if (file.status != FileRead::Status::Ok) return {};
@@ -89,7 +65,7 @@ std::int32_t IniFile::readInteger(std::string_view section, std::string_view key
     return kw::readInteger(iniText(store_.readFile(path_)), section, key, def);
 }
 
-void IniFile::writeIntegers(std::initializer_list<IniInteger> values) const {
+void IniFile::writeIntegers(const std::vector<IniInteger>& values) const {
     const FileRead file = store_.readFile(path_);
     if (file.status == FileRead::Status::Unreadable) throw IniWriteError(path_, file.problem);
     ini::DecodedText decoded = ini::decode(file.bytes);

@@ -3,26 +3,28 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings_file/file_store.h"
 
 namespace kw {
 
-// A write that was refused. Its text names the file and says why, in the
-// user's language: "<path> に書き込めません（読み取り専用です）"; with no
-// reason known, "<path> に書き込めません".
+// A write that was refused: the file, and why. What the user is told is the
+// program's to say (ui/messages.h); what() only names the file.
 class IniWriteError : public std::runtime_error {
 public:
     IniWriteError(const std::string& path, FileProblem why);
-};
+    const std::string& path() const { return path_; }
+    FileProblem why() const { return why_; }
 
-// The error's text, for a file and a reason.
-std::string cannotWriteText(const std::string& path, FileProblem why);
+private:
+    std::string path_;
+    FileProblem why_;
+};
 
 // The integer in a value text: optional sign, then decimal digits, or '$' and
 // hexadecimal digits ("0x"/"0X" at the start of a longer text count as '$').
@@ -51,7 +53,7 @@ public:
     // all or nothing, in the file's own encoding (ini_encoding.h). Throws
     // IniWriteError when the file cannot be read or replaced; it is then left
     // as it was.
-    void writeIntegers(std::initializer_list<IniInteger> values) const;
+    void writeIntegers(const std::vector<IniInteger>& values) const;
 
 private:
     FileStore& store_;

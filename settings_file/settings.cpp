@@ -1,35 +1,43 @@
 #include "settings_file/settings.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "settings_file/ini_file.h"
 
 namespace kw {
 
+namespace {
+
+std::uint16_t shaped(ValueRule rule, std::uint16_t value, std::uint16_t byDefault) {
+    switch (rule) {
+    case ValueRule::AsRead: break;
+    case ValueRule::Period:
+        // A period of 0 would stop the timer for good: the fish would never fly.
+        if (value == 0) return byDefault;
+        return std::min<std::uint16_t>(value, kSlowestInterval);
+    }
+    return value;
+}
+
+}  // namespace
+
 Settings Settings::load(FileStore& store, const std::string& path) {
     const std::string text = iniText(store.readFile(path));
-    const auto read = [&text](std::string_view section, std::string_view key, std::int32_t def) {
-        return low16(readInteger(text, section, key, def));
-    };
+    const Settings defaults;
     Settings s;
-    s.noTaskTray = read("Unit", "NoTaskTray", 0);
-    s.doubleExe = read("Unit", "DoubleExe", 0);
-    s.dblClickDead = read("Fish", "DblClickDead", 0);
-    s.notStop = read("Fish", "NotStop", 0);
-    // A period of 0 would stop the timer for good: the fish would never fly.
-    const std::uint16_t interval = read("Fish", "Intvl", kDefaultInterval);
-    s.interval = interval == 0 ? kDefaultInterval : std::min<std::uint16_t>(interval, kSlowestInterval);
+    for (const SettingRow& row : kSettingRows) {
+        const std::uint16_t byDefault = defaults.*row.field;
+        s.*row.field = shaped(row.rule, low16(readInteger(text, row.section, row.key, byDefault)),
+                              byDefault);
+    }
     return s;
 }
 
 void Settings::save(FileStore& store, const std::string& path) const {
-    IniFile(store, path).writeIntegers({
-        {"Unit", "NoTaskTray", noTaskTray},
-        {"Unit", "DoubleExe", doubleExe},
-        {"Fish", "DblClickDead", dblClickDead},
-        {"Fish", "NotStop", notStop},
-        {"Fish", "Intvl", interval},
-    });
+    std::vector<IniInteger> values;
+    for (const SettingRow& row : kSettingRows) values.push_back({row.section, row.key, this->*row.field});
+    IniFile(store, path).writeIntegers(values);
 }
 
 }  // namespace kw

@@ -5,10 +5,16 @@
 // value the program does not know (2 for a switch) is saved back unchanged.
 // A switch is on when its value is exactly 1 (`isOn`); what a value other
 // than 0 or 1 means elsewhere is for the code that reads it.
+//
+// One row per setting (kSettingRows) says where it lives in the file and the
+// rule that shapes the value read; its default is its field's initializer.
+// Load and save walk the rows; the settings window's form names the field
+// each of its controls shows (ui/forms.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "settings_file/file_store.h"
 
@@ -28,16 +34,41 @@ struct Settings {
     std::uint16_t notStop = 0;       // NotStop: 0 = the fish stops at arc ends
     std::uint16_t interval = kDefaultInterval;  // Intvl: movement period in ms
 
-    // Reads the file; anything missing or malformed gives the default. A
-    // period slower than the speed bar allows is loaded as its slowest; a
-    // faster one is kept as it is, except 0 (its low 16 bits), which would
-    // stop the fish for good: that one is the default.
+    // Reads the file; anything missing or malformed gives the default, and
+    // each row's rule shapes what was read.
     static Settings load(FileStore& store, const std::string& path);
-    // Writes all five in one replace of the file, keeping everything else in
-    // it. Throws IniWriteError when refused; the file is then as it was.
+    // Writes every setting, in the rows' order, in one replace of the file,
+    // keeping everything else in it. Throws IniWriteError when refused; the
+    // file is then as it was.
     void save(FileStore& store, const std::string& path) const;
 
     friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+// What is done to a value read from the file (its low 16 bits) before it is
+// kept.
+enum class ValueRule {
+    AsRead,  // kept as it is
+    // A movement period: one slower than the speed bar allows is its slowest;
+    // a faster one is kept as it is, except 0, which would stop the fish for
+    // good: that one is the default.
+    Period,
+};
+
+struct SettingRow {
+    std::string_view section;
+    std::string_view key;
+    std::uint16_t Settings::*field;
+    ValueRule rule = ValueRule::AsRead;
+};
+
+// In the order a save writes them.
+inline constexpr SettingRow kSettingRows[] = {
+    {"Unit", "NoTaskTray", &Settings::noTaskTray},
+    {"Unit", "DoubleExe", &Settings::doubleExe},
+    {"Fish", "DblClickDead", &Settings::dblClickDead},
+    {"Fish", "NotStop", &Settings::notStop},
+    {"Fish", "Intvl", &Settings::interval, ValueRule::Period},
 };
 
 inline bool isOn(std::uint16_t value) { return value == 1; }

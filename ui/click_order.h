@@ -8,8 +8,6 @@
 
 namespace kw {
 
-enum class MouseButton { Left, Right, Middle };
-
 template <typename Target>
 class ClickOrder {
 public:

@@ -3,23 +3,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "settings_file/settings.h"
+#include "ui/geometry.h"
 #include "ui/texts.h"
 
 namespace kw {
-
-struct Rect {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    constexpr bool contains(int px, int py) const {
-        return px >= x && py >= y && px < x + w && py < y + h;
-    }
-    constexpr Rect scaled(int k) const { return {x * k, y * k, w * k, h * k}; }
-};
 
 enum class ControlId {
     NoTrayIconBox,     // no notification-area icon (from the next start)
@@ -37,12 +30,19 @@ enum class ControlId {
 
 enum class ControlKind { CheckBox, Label, TrackBar, Button };
 
+// What checking a box that shows a setting writes into it; unchecking writes
+// the other value. A track bar's position is the value itself.
+enum class Checked { WritesOne, WritesZero };
+
 struct ControlDesc {
     ControlId id;
     ControlKind kind;
     Rect rect;              // within the client area
     std::string_view text;  // UTF-8
     int tabOrder;           // -1: not a tab stop
+    // The setting it shows and changes (settings_file/settings.h), if any.
+    std::uint16_t Settings::*setting = nullptr;
+    Checked checked = Checked::WritesOne;
 };
 
 struct TrackBarDesc {
@@ -58,13 +58,31 @@ struct FontDesc {
     int charset;                  // Windows character set number
 };
 
+// A form as the program declares it: constant data, as many controls as
+// its rows.
+template <std::size_t N>
+struct DeclaredForm {
+    std::string_view caption;
+    int clientWidth;
+    int clientHeight;
+    FontDesc font;
+    TrackBarDesc trackBar;
+    std::array<ControlDesc, N> controls;
+};
+
+template <std::size_t N>
+DeclaredForm(std::string_view, int, int, FontDesc, TrackBarDesc, std::array<ControlDesc, N>)
+    -> DeclaredForm<N>;
+
+// A form as a platform gets it (Platform::settingsCreate): its texts in the
+// user's language.
 struct FormDesc {
     std::string_view caption;
     int clientWidth;
     int clientHeight;
     FontDesc font;
     TrackBarDesc trackBar;
-    std::array<ControlDesc, 11> controls;
+    std::vector<ControlDesc> controls;
 };
 
 enum class MenuCommand { ToggleSleep, OpenSettings, Quit };
@@ -91,29 +109,32 @@ inline constexpr int kShiftJisCharset = 128;
 // The Japanese face of the settings form and the quit question.
 inline constexpr FontDesc kJapaneseFont{"ＭＳ Ｐゴシック", "IPAPGothic", 12, kShiftJisCharset};
 
-inline constexpr FormDesc kSettingsForm{
+// The settings window. A control that shows a setting names its field; the
+// box that keeps later copies out shows DoubleExe, which lets several run,
+// so checking it writes 0.
+inline constexpr DeclaredForm kSettingsForm{
     "Kettlewing 設定",
     240,
     185,
     kJapaneseFont,
     {kFastestInterval, kSlowestInterval, 5},
-    {{
+    std::to_array<ControlDesc>({
         {ControlId::NoTrayIconBox, ControlKind::CheckBox, {8, 0, 225, 25},
-         "タスクトレイに入れない（次回から有効）", 7},
+         "タスクトレイに入れない（次回から有効）", 7, &Settings::noTaskTray},
         {ControlId::SingleCopyBox, ControlKind::CheckBox, {8, 24, 201, 25},
-         "多重起動しない（次回から有効）", 6},
+         "多重起動しない（次回から有効）", 6, &Settings::doubleExe, Checked::WritesZero},
         {ControlId::QuickQuitBox, ControlKind::CheckBox, {8, 48, 193, 25},
-         "魚をダブルクリックで即終了", 0},
+         "魚をダブルクリックで即終了", 0, &Settings::dblClickDead},
         {ControlId::NeverStopBox, ControlKind::CheckBox, {8, 72, 209, 25},
-         "止まらない（パンチ・まばたきしない）", 2},
+         "止まらない（パンチ・まばたきしない）", 2, &Settings::notStop},
         {ControlId::SpeedCaption, ControlKind::Label, {8, 104, 65, 12}, "魚のスピード", -1},
         {ControlId::FasterCaption, ControlKind::Label, {8, 128, 19, 12}, "速く", -1},
-        {ControlId::SpeedBar, ControlKind::TrackBar, {32, 120, 169, 25}, "", 1},
+        {ControlId::SpeedBar, ControlKind::TrackBar, {32, 120, 169, 25}, "", 1, &Settings::interval},
         {ControlId::SlowerCaption, ControlKind::Label, {208, 128, 19, 12}, "遅く", -1},
         {ControlId::Ok, ControlKind::Button, {8, 152, 65, 25}, "OK", 3},
         {ControlId::Cancel, ControlKind::Button, {88, 152, 65, 25}, "キャンセル", 4},
         {ControlId::Apply, ControlKind::Button, {168, 152, 65, 25}, "適用", 5},
-    }},
+    }),
 };
 
 inline constexpr MenuDesc kFishMenu{{{
@@ -131,8 +152,10 @@ inline constexpr QuestionDesc kQuitQuestion{
 };
 
 // A declared form, menu or question with its texts in the user's language.
-inline FormDesc translated(FormDesc form) {
-    form.caption = tr(form.caption);
+template <std::size_t N>
+FormDesc translated(const DeclaredForm<N>& declared) {
+    FormDesc form{tr(declared.caption), declared.clientWidth, declared.clientHeight, declared.font,
+                  declared.trackBar, {declared.controls.begin(), declared.controls.end()}};
     for (ControlDesc& c : form.controls) c.text = tr(c.text);
     return form;
 }
@@ -146,12 +169,6 @@ inline QuestionDesc translated(QuestionDesc q) {
     for (std::string_view* text : {&q.text, &q.caption, &q.yes, &q.no}) *text = tr(*text);
     return q;
 }
-
-// The error box's text when the fish window cannot be made.
-inline constexpr std::string_view kNoFishWindow = "魚のウィンドウを作れません。";
-// The full stop the error box puts after the text of an error that ended a
-// handler ("." in English).
-inline constexpr std::string_view kFullStop = "。";
 
 // The application's name: the fish window's caption and the tray icon's tip.
 inline constexpr std::string_view kAppName = "Kettlewing";

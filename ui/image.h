@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/forms.h"
+#include "ui/geometry.h"
 
 namespace kw {
 

@@ -10,7 +10,9 @@
 
 namespace kw {
 
-inline std::vector<const ControlDesc*> inTabOrder(const FormDesc& form) {
+// `form`: a FormDesc or a DeclaredForm.
+template <typename Form>
+std::vector<const ControlDesc*> inTabOrder(const Form& form) {
     std::vector<const ControlDesc*> order;
     for (const ControlDesc& control : form.controls) order.push_back(&control);
     std::stable_sort(order.begin(), order.end(), [](const ControlDesc* a, const ControlDesc* b) {

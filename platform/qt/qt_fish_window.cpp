@@ -6,7 +6,6 @@
 #include <QSocketNotifier>
 #include <QStyleHints>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -56,9 +55,9 @@ std::optional<MouseButton> toButton(unsigned button) {
     }
 }
 
-// A step of the window's creation failed: say which, on stderr.
-bool fail(const char* what) {
-    std::fprintf(stderr, "kettlewing: %s\n", what);
+// A step of the window's creation failed: say which, as the error box will.
+bool fail(std::string& failure, const std::string& what) {
+    failure = "X11: " + what;
     return false;
 }
 
@@ -81,11 +80,15 @@ struct FishWindow::X {
     std::vector<std::vector<XRectangle>> shapes;
     std::unique_ptr<QSocketNotifier> notifier;
     bool drainPosted = false;
-    MoveSender moveSender;
+    std::string failure;  // why the creation failed
 
     // XInput2's major opcode; 0 when the server has no XInput 2.
     int xinputOpcode = 0;
     bool watchingPointer = false;
+    bool above = true;  // always on top, but while a box is shown
+    // Where the program last put the window's corner.
+    int placedLeft = 0;
+    int placedTop = 0;
 
     // Off: every move is our own. System: the window manager moves the
     // window (from startDrag until the next moveTo). Manual: no window
@@ -100,7 +103,8 @@ struct FishWindow::X {
         WmDeleteWindow, Utf8String, NetWmName, NetWmPid, MotifWmHints, NetWmWindowType,
         NetWmWindowTypeNormal, NetWmState, NetWmStateAbove, NetWmStateSkipTaskbar,
         NetWmStateSkipPager, NetWmMoveResize, NetSupported,
-        NetSupportingWmCheck, AtomCount
+        NetSupportingWmCheck, NetWmUserTime, CompositorShadow, GtkFrameExtents, WmTakeFocus,
+        AtomCount
     };
     Atom atoms[AtomCount] = {};
 
@@ -124,7 +128,7 @@ struct FishWindow::X {
     void findXInput();
     void watchConnection();
 
-    void setState(bool taskbarButton);
+    void setState();
     bool windowManagerMoves();
     void sendToRoot(Atom type, long l0, long l1, long l2, long l3, long l4);
     void rootPosition(int& x, int& y);
@@ -138,15 +142,21 @@ struct FishWindow::X {
     void onButtonRelease(const XButtonEvent& e);
     void onMotion(const XMotionEvent& e);
     void onConfigure(const XConfigureEvent& e);
+    void onReparent(const XReparentEvent& e);
+    void markNoShadow(Window target);
     void onClientMessage(const XClientMessageEvent& e);
     void onGenericEvent(const XGenericEventCookie& e);
 };
 
 std::unique_ptr<FishWindow> FishWindow::create(Events& events, const std::string& caption,
-                                               const std::vector<Image>& frames) {
+                                               const std::vector<Image>& frames,
+                                               std::string& failure) {
     std::unique_ptr<FishWindow> fish(new FishWindow(events));
     X& x = *fish->x_;
-    if (!x.connect() || !x.createWindow(frames) || !x.uploadFrames(frames)) return nullptr;
+    if (!x.connect() || !x.createWindow(frames) || !x.uploadFrames(frames)) {
+        failure = x.failure;
+        return nullptr;
+    }
     x.setProperties(caption);
     x.findXInput();
     x.watchConnection();
@@ -168,12 +178,14 @@ FishWindow::X::~X() {
 
 bool FishWindow::X::connect() {
     display = XOpenDisplay(displayName());
-    if (display == nullptr) return fail("cannot open the X display for the fish window");
+    if (display == nullptr)
+        return fail(failure, std::string("cannot open display \"") + XDisplayName(displayName()) + "\"");
     const char* atomNames[AtomCount] = {
         "WM_DELETE_WINDOW", "UTF8_STRING", "_NET_WM_NAME", "_NET_WM_PID", "_MOTIF_WM_HINTS",
         "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
         "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-        "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK"};
+        "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_USER_TIME",
+        "_COMPTON_SHADOW", "_GTK_FRAME_EXTENTS", "WM_TAKE_FOCUS"};
     XInternAtoms(display, const_cast<char**>(atomNames), AtomCount, False, atoms);
     root = DefaultRootWindow(display);
     return true;
@@ -191,7 +203,7 @@ bool FishWindow::X::createWindow(const std::vector<Image>& frames) {
     window = XCreateWindow(display, root, 0, 0, static_cast<unsigned>(std::max(width, 1)),
                            static_cast<unsigned>(std::max(height, 1)), 0, CopyFromParent,
                            InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
-    if (!trap.release()) return fail("the X server refused the fish window");
+    if (!trap.release()) return fail(failure, "the server refused the fish window");
     return true;
 }
 
@@ -202,7 +214,7 @@ bool FishWindow::X::uploadFrames(const std::vector<Image>& frames) {
     bool uploaded = true;
     for (const Image& frame : frames) uploaded = uploaded && upload(frame, gc);
     XFreeGC(display, gc);
-    if (!trap.release() || !uploaded) return fail("the X server refused the fish's pictures");
+    if (!trap.release() || !uploaded) return fail(failure, "the server refused the fish's pictures");
     return true;
 }
 
@@ -280,16 +292,21 @@ void FishWindow::X::setProperties(const std::string& caption) {
     XClassHint classHint{const_cast<char*>("kettlewing"), const_cast<char*>("Kettlewing")};
     XSetClassHint(display, window, &classHint);
 
+    // The fish never takes the keyboard: no input hint, so a window manager
+    // never gives it the focus, on a map nor on a click. WM_TAKE_FOCUS makes
+    // the window one that decides for itself (and it declines, by doing
+    // nothing): i3 gives the focus to a window without the input hint
+    // unless the window takes part in that protocol.
     XWMHints wmHints{};
     wmHints.flags = InputHint | StateHint;
-    wmHints.input = True;
+    wmHints.input = False;
     wmHints.initial_state = NormalState;
     XSetWMHints(display, window, &wmHints);
 
     setSizeHints();
 
-    Atom deleteWindow = atom(WmDeleteWindow);
-    XSetWMProtocols(display, window, &deleteWindow, 1);
+    Atom protocols[2] = {atom(WmDeleteWindow), atom(WmTakeFocus)};
+    XSetWMProtocols(display, window, protocols, 2);
 
     const long pid = getpid();
     XChangeProperty(display, window, atom(NetWmPid), XA_CARDINAL, 32, PropModeReplace,
@@ -307,6 +324,54 @@ void FishWindow::X::setProperties(const std::string& caption) {
     const Atom normal = atom(NetWmWindowTypeNormal);
     XChangeProperty(display, window, atom(NetWmWindowType), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&normal), 1);
+
+    // Mapped without any user action: window managers that place the focus
+    // by the user's last input time (most of them) leave it where it is.
+    const long never = 0;
+    XChangeProperty(display, window, atom(NetWmUserTime), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&never), 1);
+    // No compositor's shadow: it would be a dark rectangle around the
+    // see-through part, or a blur along the outline. A window that draws its
+    // own frame (frame extents of its own, all 0 here) gets none from
+    // mutter, xfwm4 or KWin, nor from picom with its usual configuration;
+    // picom always honours _COMPTON_SHADOW, read on the window it paints
+    // (also on the window manager's frame: onReparent).
+    const long noExtents[4] = {0, 0, 0, 0};
+    XChangeProperty(display, window, atom(GtkFrameExtents), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(noExtents), 4);
+    markNoShadow(window);
+}
+
+void FishWindow::X::markNoShadow(Window target) {
+    const long noShadow = 0;
+    XChangeProperty(display, target, atom(CompositorShadow), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&noShadow), 1);
+}
+
+// The window manager's frame around the fish, once it has put it in one: a
+// compositor paints the frame, and reads its properties there. Only this
+// one notice is asked for: the moves of every tick would come back too.
+void FishWindow::X::onReparent(const XReparentEvent& e) {
+    if (e.window != window) return;
+    if (drag != Drag::System) XSelectInput(display, window, kBaseMask);
+    if (e.parent == root) return;
+    // Managed now, and placed where the program put it: i3 centres a
+    // floating window when it maps it, whatever position it asks for.
+    int left = 0, top = 0;
+    rootPosition(left, top);
+    if (left != placedLeft || top != placedTop) XMoveWindow(display, window, placedLeft, placedTop);
+    ErrorTrap trap(display);  // the frame may be gone again
+    Window frame = e.parent;
+    for (;;) {
+        Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, frame, &rootReturn, &parent, &children, &count)) break;
+        if (children != nullptr) XFree(children);
+        if (parent == root || parent == 0) break;
+        frame = parent;
+    }
+    markNoShadow(frame);
+    trap.release();
 }
 
 // Raw motion needs XInput 2. Asking for 2.2: from 2.1 on raw events reach us
@@ -331,17 +396,38 @@ void FishWindow::X::watchConnection() {
                      });
 }
 
-void FishWindow::X::setState(bool taskbarButton) {
-    Atom states[3] = {atom(NetWmStateAbove), atom(NetWmStateSkipTaskbar),
-                      atom(NetWmStateSkipPager)};
+// The program's taskbar entry, when it has one, is a window of its own
+// (qt_owner_window.h): the fish is never in a task list or pager.
+void FishWindow::X::setState() {
+    Atom states[3] = {atom(NetWmStateSkipTaskbar), atom(NetWmStateSkipPager),
+                      atom(NetWmStateAbove)};
     XChangeProperty(display, window, atom(NetWmState), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(states), taskbarButton ? 1 : 3);
+                    reinterpret_cast<unsigned char*>(states), above ? 3 : 2);
 }
 
-void FishWindow::show(bool taskbarButton) {
-    x_->setState(taskbarButton);
+void FishWindow::show() {
+    x_->setState();
+    XSelectInput(x_->display, x_->window, kBaseMask | StructureNotifyMask);  // until reparented
     XMapWindow(x_->display, x_->window);
     XFlush(x_->display);
+}
+
+// A mapped window's state is the window manager's: it is asked to change it
+// (_NET_WM_STATE, 1 adds, 0 removes, from an application). The request has
+// reached the server when this returns, before anything the caller maps next.
+void FishWindow::setAbove(bool above) {
+    X& x = *x_;
+    if (x.above == above) return;
+    x.above = above;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(x.display, x.window, &attributes) == 0 ||
+        attributes.map_state == IsUnmapped) {
+        x.setState();
+    } else {
+        x.sendToRoot(x.atom(X::NetWmState), above ? 1 : 0, static_cast<long>(x.atom(X::NetWmStateAbove)),
+                     0, kSourceApplication, 0);
+    }
+    XSync(x.display, False);
 }
 
 // The frame's pixmap is the window's background: the server repaints every
@@ -360,20 +446,18 @@ void FishWindow::showFrame(int frame) {
     XFlush(x_->display);
 }
 
-void FishWindow::sendMovesWith(MoveSender sender) { x_->moveSender = std::move(sender); }
-
 void FishWindow::moveTo(int left, int top) {
+    x_->placedLeft = left;
+    x_->placedTop = top;
     if (x_->drag != X::Drag::Off) {
         x_->drag = X::Drag::Off;
         XSelectInput(x_->display, x_->window, kBaseMask);
     }
-    if (x_->moveSender && x_->moveSender(static_cast<std::uint32_t>(x_->window), left, top))
-        return;
     XMoveWindow(x_->display, x_->window, left, top);
     XFlush(x_->display);
 }
 
-Point FishWindow::cursorPos() {
+Point FishWindow::pointerPosition() {
     Window rootReturn = 0, child = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
     unsigned mask = 0;
@@ -516,6 +600,7 @@ void FishWindow::X::dispatch(XEvent& event) {
     case ButtonRelease: onButtonRelease(event.xbutton); break;
     case MotionNotify: onMotion(event.xmotion); break;
     case ConfigureNotify: onConfigure(event.xconfigure); break;
+    case ReparentNotify: onReparent(event.xreparent); break;
     case ClientMessage: onClientMessage(event.xclient); break;
     case GenericEvent: onGenericEvent(event.xcookie); break;
     default: break;
@@ -547,9 +632,11 @@ void FishWindow::X::onButtonPress(const XButtonEvent& e) {
 
     if (*button == MouseButton::Right) {
         // The menu opens on Qt's connection and must grab the pointer there:
-        // our press's own grab would refuse it.
+        // our press's own grab would refuse it. Synced, not only sent: the
+        // server takes the requests of two connections in no set order, and
+        // on a busy machine Qt's grab could come first and fail.
         XUngrabPointer(display, e.time);
-        XFlush(display);
+        XSync(display, False);
     }
     events.onFishMouseDown(*button, {e.x, e.y}, isDouble);
     if (*button == MouseButton::Right) events.onFishContextMenu({e.x_root, e.y_root});
@@ -589,6 +676,7 @@ void FishWindow::X::onConfigure(const XConfigureEvent& e) {
     events.onFishDragged({x, y});
 }
 
+// WM_TAKE_FOCUS is declined by leaving it unanswered.
 void FishWindow::X::onClientMessage(const XClientMessageEvent& e) {
     if (e.format == 32 && static_cast<Atom>(e.data.l[0]) == atom(WmDeleteWindow))
         events.onEndSession();

@@ -6,13 +6,12 @@
 // move wakes Qt's event-reader thread and brings a ConfigureNotify back
 // through Qt's queue (dozens of syscalls and several thread switches a tick).
 // On our own Xlib connection a move is one buffered request, and nothing
-// comes back. Qt keeps the event loop, the menus, the boxes, the settings
-// window and the tray; the movement timer reads the pointer at each tick on a
-// connection of its own (qt_tick_clock.h).
+// comes back; every move of the window goes out on it. Qt keeps the event
+// loop, the menus, the boxes, the settings window and the tray; the movement
+// timer reads the pointer at each tick on a connection of its own
+// (qt_tick_clock.h).
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,28 +23,29 @@ namespace kw::qt {
 class FishWindow final {
 public:
     // Opens the connection, makes the window (hidden) and uploads every
-    // frame; null when any of that fails (the reason goes to stderr).
+    // frame; null when any of that fails, and `failure` says why
+    // ("X11: cannot open display \":3\"").
     static std::unique_ptr<FishWindow> create(Events& events, const std::string& caption,
-                                              const std::vector<Image>& frames);
+                                              const std::vector<Image>& frames,
+                                              std::string& failure);
     ~FishWindow();
     FishWindow(const FishWindow&) = delete;
     FishWindow& operator=(const FishWindow&) = delete;
 
-    // Maps the window; without a taskbar button it asks to be left out of
-    // the taskbar and pager (set before every map: the window manager drops
-    // _NET_WM_STATE on unmap).
-    void show(bool taskbarButton);
-    // Another way to send a move, together with other requests in one write;
-    // false when it cannot, and the move goes on the window's own connection.
-    using MoveSender = std::function<bool(std::uint32_t window, int left, int top)>;
-    void sendMovesWith(MoveSender sender);
+    // Maps the window, above the others and out of the taskbar and pager
+    // (set before every map: the window manager drops _NET_WM_STATE on unmap).
+    void show();
+    // Above the other windows (the usual) or among them: a box the program
+    // shows must not have the fish over it.
+    void setAbove(bool above);
     void showFrame(int frame);
     // The same frames at another scale: the window takes their size.
     bool replaceFrames(const std::vector<Image>& frames);
     void moveTo(int left, int top);
     void foreground();
     void startDrag();
-    Point cursorPos();
+    // Where the pointer is now, asked on the window's own connection.
+    Point pointerPosition();
     // Where the window's top-left corner is now, as the server has it.
     Point position();
     // Events::onPointerMoved once, at the next move of a pointing device.

@@ -1,32 +1,19 @@
 #include "platform/qt/qt_guard.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/qt/qt_display_key.h"
+
 namespace kw::qt {
 
 namespace {
-
-// $XDG_RUNTIME_DIR, or else a 0700 folder of our own under /tmp. A folder
-// someone else made (or a symlink planted there) is not used: "" then.
-std::string lockFolder() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
-        return runtime;
-    const std::string folder = "/tmp/kettlewing-" + std::to_string(getuid());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return "";
-    struct stat st {};
-    if (lstat(folder.c_str(), &st) != 0) return "";
-    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0) return "";
-    return folder;
-}
-
-std::string lockPath(const std::string& name) {
-    const std::string folder = lockFolder();
-    return folder.empty() ? "" : folder + "/" + name + ".lock";
-}
 
 struct flock wholeFile(short type) {
     struct flock lock {};
@@ -38,12 +25,55 @@ struct flock wholeFile(short type) {
     return lock;
 }
 
+// A part of a file name: letters, digits and ".:-_" as they are, the rest
+// (a "/" of a socket path above all) as %XX.
+std::string filePart(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '.' || c == ':' || c == '-' || c == '_') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
+Guard::Guard(const std::string& display, EnvLookup env, unsigned uid, std::string machine)
+    : displayKey_(displayKey(display)), env_(std::move(env)), uid_(uid), machine_(std::move(machine)) {}
+
+Guard Guard::ofThisProcess(const char* display) {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    return Guard(display ? display : "", [](const char* name) { return std::getenv(name); },
+                 static_cast<unsigned>(getuid()), host);
+}
+
+const GuardFolder& Guard::folder() {
+    if (!folder_) folder_ = std::make_unique<GuardFolder>(env_, uid_);
+    return *folder_;
+}
+
+// "MutexKettlewing@:1.lock"; in a shared home folder
+// "MutexKettlewing@<machine>@:1.lock".
+std::string Guard::fileName(const std::string& name) {
+    std::string file = filePart(name);
+    if (folder().shared()) file.append("@").append(filePart(machine_));
+    if (!displayKey_.empty()) file.append("@").append(filePart(displayKey_));
+    return file.append(".lock");
+}
+
+std::string Guard::lockPath(const std::string& name) {
+    return folder().fd() < 0 ? "" : folder().path() + "/" + fileName(name);
+}
+
 bool Guard::heldElsewhere(const std::string& name) {
-    const std::string path = lockPath(name);
-    if (path.empty()) return false;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (folder().fd() < 0) return false;
+    const int fd = openat(folder().fd(), fileName(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;  // no file: nobody ever held it
     struct flock lock = wholeFile(F_WRLCK);
     const bool held = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
@@ -53,15 +83,24 @@ bool Guard::heldElsewhere(const std::string& name) {
 
 GuardResult Guard::create(const std::string& name) {
     release();
-    const std::string path = lockPath(name);
-    if (path.empty()) return GuardResult::Failed;
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return GuardResult::Failed;
+    failure_.clear();
+    if (folder().fd() < 0) {
+        failure_ = "no folder of this user's alone for the lock: " + folder().passedOver();
+        return GuardResult::Failed;
+    }
+    const std::string file = fileName(name);
+    const int fd = openat(folder().fd(), file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        failure_ = folder().path() + "/" + file + ": " + std::strerror(errno);
+        return GuardResult::Failed;
+    }
     struct flock lock = wholeFile(F_WRLCK);
     if (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
         const int error = errno;
         close(fd);
-        return error == EAGAIN || error == EACCES ? GuardResult::LostRace : GuardResult::Failed;
+        if (error == EAGAIN || error == EACCES) return GuardResult::LostRace;
+        failure_ = folder().path() + "/" + file + ": " + std::strerror(error);
+        return GuardResult::Failed;
     }
     fd_ = fd;
     return GuardResult::Created;

@@ -1,7 +1,6 @@
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QMenu>
 #include <QTimer>
 #include <chrono>
@@ -10,7 +9,9 @@
 #include "platform/qt/qt_boxes.h"
 #include "platform/qt/qt_files.h"
 #include "platform/qt/qt_fish_window.h"
+#include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_languages.h"
+#include "platform/qt/qt_owner_window.h"
 #include "platform/qt/qt_pointer_source.h"
 #include "platform/qt/qt_screen_scale.h"
 #include "platform/qt/qt_settings_path.h"
@@ -18,10 +19,15 @@
 #include "platform/qt/qt_signals.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_tray.h"
+#include "platform/qt/qt_x11.h"
 
 namespace kw::qt {
 
-QtPlatform::QtPlatform() : clock_([this] { events_->onTick(); }) {
+QtPlatform::QtPlatform()
+    : clock_([this](std::optional<Point> held) { events_->onTick(pointer(held)); }),
+      guard_(Guard::ofThisProcess(displayName())) {
+    // Every window of the program carries the icon (_NET_WM_ICON).
+    QApplication::setWindowIcon(applicationIcon());
     endSignals_ = std::make_unique<EndSignals>([this] {
         if (events_) events_->onEndSession();
     });
@@ -33,6 +39,7 @@ QtPlatform::~QtPlatform() {
     tray_.reset();
     settings_.reset();
     fish_.reset();
+    owner_.reset();
     menu_.reset();
 }
 
@@ -58,16 +65,16 @@ std::string QtPlatform::settingsPath() { return findSettingsPath(); }
 
 // ---- inputs -----------------------------------------------------------------
 
-// As the compositor last reported it, as the tick found it, or on the fish
-// window's own connection: Qt's would wake its event-reader thread for the
-// reply.
-Point QtPlatform::cursorPos() {
+// Where the pointer is, in the X server's pixels: as the compositor last
+// reported it (Wayland); otherwise as the clock found it for this tick, or
+// asked now on the fish window's own connection (Qt's would wake its
+// event-reader thread for the reply). The fish window exists: the clock
+// starts and the tray shows only after it is made.
+Point QtPlatform::pointer(std::optional<Point> heldForTick) {
     if (pointer_)
-        if (auto pointer = pointer_->position()) return *pointer;
-    if (auto pointer = clock_.pointerAtTick()) return *pointer;
-    if (fish_) return fish_->cursorPos();
-    const QPoint p = QCursor::pos();
-    return {p.x(), p.y()};
+        if (auto reported = pointer_->position()) return *reported;
+    if (heldForTick) return *heldForTick;
+    return fish_->pointerPosition();
 }
 
 // One scale for every monitor: X11 knows no other.
@@ -83,12 +90,23 @@ std::uint32_t QtPlatform::clockSeed() {
 // ---- guard ------------------------------------------------------------------
 
 bool QtPlatform::guardHeldElsewhere(const std::string& name) { return guard_.heldElsewhere(name); }
-GuardResult QtPlatform::guardCreate(const std::string& name) { return guard_.create(name); }
+
+// A guard that cannot be made is no reason not to run; the user is told why
+// another copy could start beside this one.
+GuardResult QtPlatform::guardCreate(const std::string& name) {
+    const GuardResult result = guard_.create(name);
+    if (result == GuardResult::Failed)
+        std::fprintf(stderr, "kettlewing: cannot keep a second copy out: %s\n", guard_.failure().c_str());
+    return result;
+}
+
 void QtPlatform::guardRelease() { guard_.release(); }
 
 // ---- application ------------------------------------------------------------
 
-void QtPlatform::setTaskbarButton(bool shown, const std::string&) { taskbarButton_ = shown; }
+void QtPlatform::setTaskbarButton(bool shown, const std::string& title) {
+    owner_ = std::make_unique<OwnerWindow>(*events_, title, shown);
+}
 
 void QtPlatform::runLoop() {
     // The quit question or the error box may be the last window closed while
@@ -99,16 +117,14 @@ void QtPlatform::runLoop() {
 
 // ---- fish window ------------------------------------------------------------
 
-bool QtPlatform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
-                            const MenuDesc& menu) {
+std::string QtPlatform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
+                                   const MenuDesc& menu) {
     menuDesc_ = menu;
-    fish_ = FishWindow::create(*events_, caption, frames);
-    if (fish_ == nullptr) return false;
-    fish_->sendMovesWith([this](std::uint32_t window, int left, int top) {
-        return clock_.moveWithTick(window, left, top);
-    });
+    std::string failure;
+    fish_ = FishWindow::create(*events_, caption, frames, failure);
+    if (fish_ == nullptr) return failure;
     pointer_ = openPointerSource([this] { pointerReported(); });
-    return true;
+    return {};
 }
 
 // Over a Wayland window the X server sees no motion: the compositor's report
@@ -131,7 +147,10 @@ void QtPlatform::buildMenu() {
     }
 }
 
-void QtPlatform::fishShow() { fish_->show(taskbarButton_); }
+void QtPlatform::fishShow() {
+    owner_->showEntry();
+    fish_->show();
+}
 
 void QtPlatform::fishShowFrame(int frame) { fish_->showFrame(frame); }
 void QtPlatform::fishSetFrames(const std::vector<Image>& frames) { fish_->replaceFrames(frames); }
@@ -169,22 +188,47 @@ void QtPlatform::watchPointerOnce() {
 
 // ---- boxes ----------------------------------------------------------------------
 
+namespace {
+
+// While a box is shown the fish is among the other windows, no longer above
+// them, and the box is above them all: the fish flies on and must not cover
+// it. The fish goes back on top when the box closes.
+class FishBelowBox {
+public:
+    explicit FishBelowBox(FishWindow* fish) : fish_(fish) {
+        if (fish_) fish_->setAbove(false);
+    }
+    ~FishBelowBox() {
+        if (fish_) fish_->setAbove(true);
+    }
+    FishBelowBox(const FishBelowBox&) = delete;
+    FishBelowBox& operator=(const FishBelowBox&) = delete;
+
+private:
+    FishWindow* fish_;
+};
+
+}  // namespace
+
 // Centred on the fish's monitor.
 bool QtPlatform::ask(const QuestionDesc& question) {
-    return askQuestion(question, fish_ ? screenAtServerPoint(fish_->position()) : nullptr);
+    const FishBelowBox below(fish_.get());
+    return askQuestion(question, fish_ ? screenAtServerPoint(fish_->position()) : nullptr,
+                       owner_.get());
 }
 
 // Said on standard error as well, for a log of what went wrong.
 void QtPlatform::showError(const std::string& text, const std::string& caption) {
     std::fprintf(stderr, "kettlewing: %s\n", text.c_str());
-    showErrorBox(text, caption);
+    const FishBelowBox below(fish_.get());
+    showErrorBox(text, caption, owner_.get());
 }
 
 // ---- tray -----------------------------------------------------------------------
 
 void QtPlatform::trayShow(const std::string& tip) {
     buildMenu();
-    if (!tray_) tray_ = std::make_unique<Tray>(*events_, *menu_);
+    if (!tray_) tray_ = std::make_unique<Tray>(*events_, *menu_, [this] { return pointer(); });
     tray_->show(tip);
 }
 
@@ -195,10 +239,12 @@ void QtPlatform::trayHide() {
 // ---- settings window ------------------------------------------------------------
 
 void QtPlatform::settingsCreate(const FormDesc& form) {
-    settings_ = std::make_unique<SettingsWindow>(*events_, form);
+    settings_ = std::make_unique<SettingsWindow>(*events_, form, owner_.get());
 }
 
-void QtPlatform::settingsShow() { settings_->show(taskbarButton_); }
+void QtPlatform::settingsShow() { settings_->show(); }
+
+void QtPlatform::settingsRestore() { settings_->restore(); }
 
 void QtPlatform::settingsHide() { settings_->hide(); }
 

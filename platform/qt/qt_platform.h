@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/events.h"
 #include "platform/platform.h"
@@ -14,6 +15,7 @@ class QMenu;
 namespace kw::qt {
 
 class FishWindow;
+class OwnerWindow;
 class PointerSource;
 class SettingsWindow;
 class Tray;
@@ -32,7 +34,6 @@ public:
     const char* newline() const override { return "\n"; }
 
     // ---- Platform ----------------------------------------------------------
-    Point cursorPos() override;
     int screenScaleAt(Point p) override;
     std::uint32_t clockSeed() override;
     std::vector<std::string> preferredLanguages() override;
@@ -43,8 +44,8 @@ public:
     void setTaskbarButton(bool shown, const std::string& title) override;
     void runLoop() override;
 
-    bool fishCreate(const std::string& caption, const std::vector<Image>& frames,
-                    const MenuDesc& menu) override;
+    std::string fishCreate(const std::string& caption, const std::vector<Image>& frames,
+                           const MenuDesc& menu) override;
     void fishShow() override;
     void fishShowFrame(int frame) override;
     void fishSetFrames(const std::vector<Image>& frames) override;
@@ -66,6 +67,7 @@ public:
 
     void settingsCreate(const FormDesc& form) override;
     void settingsShow() override;
+    void settingsRestore() override;
     void settingsHide() override;
     void settingsSetChecked(ControlId id, bool checked) override;
     void settingsSetTrackPos(ControlId id, int pos) override;
@@ -73,11 +75,11 @@ public:
 private:
     void buildMenu();
     void pointerReported();
+    Point pointer(std::optional<Point> heldForTick = std::nullopt);
 
     Events* events_ = nullptr;
-    // On Linux the taskbar entry is the fish window's own, labelled with its
-    // caption ("Kettlewing"), not the application title Windows shows.
-    bool taskbarButton_ = false;
+    // Owns the settings window and the boxes; the taskbar entry (NoTaskTray=1).
+    std::unique_ptr<OwnerWindow> owner_;
     TickClock clock_;
     Guard guard_;
     std::unique_ptr<EndSignals> endSignals_;

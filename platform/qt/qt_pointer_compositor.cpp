@@ -44,7 +44,7 @@ void CompositorPointer::report(double x, double y, Extent compositor) {
 
 void CompositorPointer::call(const QDBusMessage& message,
                              std::function<void(const QDBusMessage&)> then) {
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message, 2000), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message, kAnswerWithinMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, then] {
         then(watcher->reply());
         watcher->deleteLater();

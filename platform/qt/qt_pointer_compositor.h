@@ -27,6 +27,11 @@ protected:
     // Sends a call and hands its reply (or error) to `then`, later.
     void call(const QDBusMessage& message, std::function<void(const QDBusMessage&)> then);
 
+    // How long the compositor has to answer before it counts as not
+    // answering: a busy machine slows it down, and the X server's pointer
+    // stands in meanwhile, so there is no hurry to give up.
+    static constexpr int kAnswerWithinMs = 20000;
+
     QDBusConnection bus_;
 
 private:

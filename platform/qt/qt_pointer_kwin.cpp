@@ -63,7 +63,7 @@ void KWinPointer::load() {
         return;
     }
     gaveUp_ = false;
-    deadline_.start(2000);
+    deadline_.start(kAnswerWithinMs);
     call(scripting("unloadScript", {QString(kPlugin)}), [this, file](const QDBusMessage&) {
         call(scripting("loadScript", {file, QString(kPlugin)}), [this](const QDBusMessage& reply) {
             const QVariantList out = reply.arguments();

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <cstdlib>
 
-#include "ui/screen_scale.h"
+#include "platform/qt/qt_desktop_scale.h"
 
 #include <X11/Xlib.h>
 

@@ -1,6 +1,6 @@
 // The desktop's scale on X11, and the way from the X server's pixels to Qt's.
 //
-// X11 has one scale for the whole desktop (ui/screen_scale.h). Qt sizes its
+// X11 has one scale for the whole desktop (qt_desktop_scale.h). Qt sizes its
 // own windows by it in device-independent pixels; the fish window and the
 // pointer stay in the server's pixels.
 #pragma once

@@ -29,18 +29,27 @@ QFont formFont(const FontDesc& desc) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(Events& events, const FormDesc& form)
-    : events_(events), form_(form) {}
+SettingsWindow::SettingsWindow(Events& events, const FormDesc& form, QWidget* owner)
+    : events_(events), form_(form), owner_(owner) {}
 
 SettingsWindow::~SettingsWindow() = default;
 
-void SettingsWindow::show(bool taskbarButton) {
+// The program's one taskbar entry, when it has one, is the owner window's.
+void SettingsWindow::show() {
     if (!window_) {
-        window_ = std::make_unique<Window>(events_, form_);
+        window_ = std::make_unique<Window>(events_, form_, owner_);
         for (const auto& [id, checked] : checked_) window_->setChecked(id, checked);
         for (const auto& [id, pos] : trackPos_) window_->setTrackPos(id, pos);
     }
-    if (!taskbarButton) setSkipTaskbar(*window_);
+    setSkipTaskbar(*window_);
+    window_->showWindow();
+}
+
+// Qt takes the minimised state from the window manager (WM_STATE); leaving
+// it maps the window again, and the activation brings it to this desktop.
+void SettingsWindow::restore() {
+    if (!window_ || !window_->isMinimized()) return;
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->showWindow();
 }
 
@@ -66,8 +75,8 @@ void SettingsWindow::setTrackPos(ControlId id, int pos) {
 
 // A fixed dialog border: a title bar with a close box and nothing else, and
 // a fixed size, so no window manager offers to resize or maximise it.
-SettingsWindow::Window::Window(Events& events, const FormDesc& form)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+SettingsWindow::Window::Window(Events& events, const FormDesc& form, QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       events_(events) {
     setWindowTitle(text(form.caption));

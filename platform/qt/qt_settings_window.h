@@ -20,12 +20,15 @@ namespace kw::qt {
 
 class SettingsWindow final {
 public:
-    SettingsWindow(Events& events, const FormDesc& form);
+    // Owned by `owner` (the program's own window): no taskbar entry of its own.
+    SettingsWindow(Events& events, const FormDesc& form, QWidget* owner);
     ~SettingsWindow();
 
-    // Centred on the screen the first time, afterwards where it was. Without
-    // a taskbar button it asks to be left out of the taskbar and pager.
-    void show(bool taskbarButton);
+    // Centred on the screen the first time, afterwards where it was; out of
+    // the taskbar and pager.
+    void show();
+    // A minimised window back, with the focus; any other left as it is.
+    void restore();
     void hide();
     void setChecked(ControlId id, bool checked);
     void setTrackPos(ControlId id, int pos);
@@ -35,6 +38,7 @@ private:
 
     Events& events_;
     FormDesc form_;
+    QWidget* owner_;
     // The program's settings of the controls before the widgets exist.
     std::map<ControlId, bool> checked_;
     std::map<ControlId, int> trackPos_;
@@ -44,7 +48,7 @@ private:
 // The window itself, made from the form at the first show.
 class SettingsWindow::Window final : public QWidget {
 public:
-    Window(Events& events, const FormDesc& form);
+    Window(Events& events, const FormDesc& form, QWidget* owner);
 
     void showWindow();
     void setChecked(ControlId id, bool checked);

@@ -69,13 +69,6 @@ public:
     std::optional<Point> take();
     // The held query no longer counts.
     void drop();
-    // No Await is pending on the server: a request now is served at once.
-    bool idle() const {
-        return !awaitPending_ || nowMs() + offsetMs_ > static_cast<double>(busyUntil_) + 1;
-    }
-    // Queues a move of any window; sent with the next query, or by flush().
-    void move(std::uint32_t window, int left, int top);
-    void flush() { xcb_flush(connection_); }
 
 private:
     explicit Server(xcb_connection_t* connection) : connection_(connection) {}
@@ -168,12 +161,6 @@ std::optional<Point> TickClock::Server::take() {
     return at;
 }
 
-void TickClock::Server::move(std::uint32_t window, int left, int top) {
-    const std::uint32_t place[2] = {static_cast<std::uint32_t>(left),
-                                    static_cast<std::uint32_t>(top)};
-    xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
-}
-
 void TickClock::Server::drop() {
     if (!held_) return;
     held_ = false;
@@ -182,7 +169,8 @@ void TickClock::Server::drop() {
 
 // ---- the clock ------------------------------------------------------------------
 
-TickClock::TickClock(std::function<void()> onTick) : onTick_(std::move(onTick)) {
+TickClock::TickClock(std::function<void(std::optional<Point>)> onTick)
+    : onTick_(std::move(onTick)) {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] { onTimeout(); });
 }
@@ -217,20 +205,11 @@ void TickClock::onTimeout() {
     const double now = nowMs();
     nextDueMs_ += period_;
     if (nextDueMs_ <= now) nextDueMs_ = now + period_;
-    pointer_ = server_ ? server_->take() : std::nullopt;
+    const std::optional<Point> pointer = server_ ? server_->take() : std::nullopt;
     inTick_ = true;
-    onTick_();
+    onTick_(pointer);
     inTick_ = false;
-    pointer_.reset();
     if (running_) holdNext();
-    if (server_) server_->flush();  // a move, when no query went out
-}
-
-// Not behind an Await still pending: the move would wait for it.
-bool TickClock::moveWithTick(std::uint32_t window, int left, int top) {
-    if (!inTick_ || !server_ || !server_->idle()) return false;
-    server_->move(window, left, top);
-    return true;
 }
 
 // Asked for a little before the tick is due, the answer is there when the

@@ -6,14 +6,12 @@
 // watch, and the X server is asked to hold its answer until just before the
 // tick is due (SYNC's Await on its SERVERTIME counter). The answer waits in
 // the socket, waking nobody; Qt's timer wakes the program once, and the tick
-// reads where the pointer was a moment ago without waiting.
-//
-// The tick's move of the fish window goes out on the same connection, in the
-// same write as the next query: one write, and the server woken once.
+// carries where the pointer was a moment ago, read without waiting.
 //
 // Without SYNC, or for a tick no query was held for (the first after a
-// start, when the server still holds a query for a later time), the fish
-// window asks for the pointer at the tick, as a plain timer would.
+// start, when the server still holds a query for a later time), the tick
+// carries nothing, and the caller asks for the pointer at the tick, as a
+// plain timer would.
 #pragma once
 
 #include <QTimer>
@@ -21,13 +19,15 @@
 #include <memory>
 #include <optional>
 
-#include "platform/platform.h"
+#include "ui/geometry.h"
 
 namespace kw::qt {
 
 class TickClock final {
 public:
-    explicit TickClock(std::function<void()> onTick);
+    // `onTick` gets where the pointer was just before the tick came due, in
+    // the X server's pixels, or nothing when no query was held for it.
+    explicit TickClock(std::function<void(std::optional<Point> pointer)> onTick);
     ~TickClock();
     TickClock(const TickClock&) = delete;
     TickClock& operator=(const TickClock&) = delete;
@@ -35,12 +35,6 @@ public:
     // Starts (or restarts) the countdown with this period; never 0.
     void start(unsigned periodMs);
     void stop();
-    // Where the pointer was just before the tick being handled came due;
-    // nothing outside a tick, or when no query was held for it.
-    std::optional<Point> pointerAtTick() const { return pointer_; }
-    // Within a tick: moves this window with the tick's next query. False
-    // outside a tick, or without a connection of the clock's own.
-    bool moveWithTick(std::uint32_t window, int left, int top);
 
 private:
     class Server;
@@ -48,7 +42,7 @@ private:
     void onTimeout();
     void holdNext();
 
-    std::function<void()> onTick_;
+    std::function<void(std::optional<Point>)> onTick_;
     QTimer timer_;
     std::unique_ptr<Server> server_;
     bool triedServer_ = false;
@@ -56,7 +50,6 @@ private:
     bool running_ = false;
     bool inTick_ = false;
     double nextDueMs_ = 0;  // when the next tick is due, on our clock
-    std::optional<Point> pointer_;
 };
 
 }  // namespace kw::qt

@@ -1,33 +1,17 @@
 #include "platform/qt/qt_tray.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <utility>
 
+#include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
-#include "res/embedded.h"
 
 namespace kw::qt {
 
-namespace {
-
-QIcon applicationIcon() {
-    QIcon icon;
-    for (const std::string_view& png : res::kIconPng) {
-        QPixmap pixmap;
-        if (pixmap.loadFromData(reinterpret_cast<const uchar*>(png.data()),
-                                static_cast<uint>(png.size()), "PNG"))
-            icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-}  // namespace
-
-Tray::Tray(Events& events, QMenu& menu) : events_(events) {
+Tray::Tray(Events& events, QMenu& menu, std::function<Point()> pointer)
+    : events_(events), pointer_(std::move(pointer)) {
     icon_.setIcon(applicationIcon());
     // A StatusNotifier host shows this menu itself on a right click. Under
     // XEmbed Qt pops it on the right press as well, and then reports Context:
@@ -72,10 +56,10 @@ bool Tray::eventFilter(QObject* watched, QEvent* event) {
     if (open && type == QEvent::MouseButtonPress) {
         open->close();
         pressTaken_ = true;
-        events_.onTray(TrayInput::ContextRequest);
+        events_.onTrayContextMenu(pointer_());
         return true;
     }
-    if (type == QEvent::MouseButtonDblClick) events_.onTray(TrayInput::ContextRequest);
+    if (type == QEvent::MouseButtonDblClick) events_.onTrayContextMenu(pointer_());
     return false;
 }
 
@@ -98,7 +82,7 @@ void Tray::onActivated(QSystemTrayIcon::ActivationReason reason) {
         events_.onTray(TrayInput::DoubleClick);
         return;
     case QSystemTrayIcon::Context:  // XEmbed only, on the right press
-        events_.onTray(TrayInput::ContextRequest);
+        events_.onTrayContextMenu(pointer_());
         return;
     default:
         return;

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <functional>
 
 #include "platform/events.h"
 
@@ -18,7 +19,9 @@ namespace kw::qt {
 
 class Tray final : public QObject {
 public:
-    Tray(Events& events, QMenu& menu);
+    // `pointer` tells where the pointer is, in the X server's pixels: the
+    // menu opens there.
+    Tray(Events& events, QMenu& menu, std::function<Point()> pointer);
 
     void show(const std::string& tip);
     void hide();
@@ -30,6 +33,7 @@ private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 
     Events& events_;
+    std::function<Point()> pointer_;
     QSystemTrayIcon icon_;
     QElapsedTimer lastTrigger_;
     bool pressTaken_ = false;  // the last right press on the icon was taken by eventFilter

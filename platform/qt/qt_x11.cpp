@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 namespace kw::qt {
 
@@ -32,6 +33,16 @@ void setSkipTaskbar(QWidget& window) {
                     PropModeReplace, reinterpret_cast<unsigned char*>(states), 2);
     // Xlib buffers its requests apart from Qt's XCB queue: send ours before
     // Qt reads the property back and maps the window.
+    XFlush(display);
+}
+
+void clearOutline(QWidget& window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->display() == nullptr) return;
+    Display* display = x11->display();
+    const auto id = static_cast<Window>(window.winId());
+    XShapeCombineRectangles(display, id, ShapeBounding, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    XShapeCombineRectangles(display, id, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
     XFlush(display);
 }
 

@@ -19,4 +19,8 @@ bool canOpenDisplay();
 // keeps what it finds there when it adds its own states at show.
 void setSkipTaskbar(QWidget& window);
 
+// Gives `window` an empty outline: nothing of it is drawn and the pointer
+// passes through it.
+void clearOutline(QWidget& window);
+
 }  // namespace kw::qt

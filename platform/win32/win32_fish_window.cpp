@@ -1,5 +1,6 @@
 #include "win32_fish_window.h"
 
+#include <dwmapi.h>
 #include <windowsx.h>
 
 #include <cstring>
@@ -13,6 +14,8 @@ namespace kw::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"KettlewingFish";
+// The pictures' background colour: see-through, and clicks pass.
+constexpr COLORREF kSeeThrough = RGB(0, 0, 128);
 
 int menuNumber(MenuCommand c) { return 1 + static_cast<int>(c); }
 
@@ -38,6 +41,17 @@ Point pointOf(LPARAM lp) { return {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
 // The window whose menu is open, for the hook below.
 FishWindow* tracking = nullptr;
 
+// The fish while a box is shown, for the other hook below.
+FishWindow* underBox = nullptr;
+
+// What shows of a window: DWM's frame where it draws one (the window's
+// rectangle also holds invisible borders there), the rectangle elsewhere.
+RECT visibleFrame(HWND w) {
+    RECT r{};
+    if (FAILED(DwmGetWindowAttribute(w, DWMWA_EXTENDED_FRAME_BOUNDS, &r, sizeof r))) GetWindowRect(w, &r);
+    return r;
+}
+
 }  // namespace
 
 FishWindow::FishWindow(HINSTANCE instance, Events& events, Tray& tray, const AppIcons& icons, HWND owner,
@@ -49,7 +63,11 @@ FishWindow::FishWindow(HINSTANCE instance, Events& events, Tray& tray, const App
     height_ = frames.empty() ? 0 : frames.front().height;
     hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST, kClassName, wide(caption).c_str(), WS_POPUP, 0, 0,
                             width_, height_, owner, nullptr, instance, this);
-    SetLayeredWindowAttributes(hwnd_, RGB(0, 0, 128), 0, LWA_COLORKEY);
+    if (!hwnd_) {
+        failure_ = failureText("CreateWindowEx", GetLastError());
+        return;
+    }
+    SetLayeredWindowAttributes(hwnd_, kSeeThrough, 0, LWA_COLORKEY);
 
     HDC screen = GetDC(nullptr);
     frameDc_ = CreateCompatibleDC(screen);
@@ -58,6 +76,7 @@ FishWindow::FishWindow(HINSTANCE instance, Events& events, Tray& tray, const App
 }
 
 FishWindow::~FishWindow() {
+    holdOffForBox(false);
     DestroyWindow(hwnd_);
     if (menu_) DestroyMenu(menu_);
     freeBitmaps();
@@ -112,6 +131,38 @@ void FishWindow::hide() { ShowWindow(hwnd_, SW_HIDE); }
 // window manager at its next move, and the fish would get a frame and jump.
 void FishWindow::foreground() {
     SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// Under Wine the fish is an X window the window manager does not manage,
+// which Wine raises when it is the top-most of Windows' windows and never
+// lowers: on the X server it stays above every managed window, the box too.
+// See-through where a window of the program lies above it in Windows'
+// order, it shows nothing less on Windows, where that part is covered
+// anyway, and under Wine the box shows there and takes the clicks.
+void FishWindow::holdOffForBox(bool held) {
+    if (held == heldOff_) return;
+    heldOff_ = held;
+    EnableWindow(hwnd_, held ? FALSE : TRUE);
+    SetWindowPos(hwnd_, held ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (held) {
+        underBox = this;
+        moveWatch_ = SetWindowsHookExW(WH_CALLWNDPROCRET, WindowMoveWatch, nullptr, GetCurrentThreadId());
+    } else {
+        if (moveWatch_) UnhookWindowsHookEx(moveWatch_);
+        moveWatch_ = nullptr;
+        underBox = nullptr;
+    }
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+// A window of the program moved, shown or hidden while a box is up (the box
+// as it opens or is dragged, the fish flying on): the see-through part follows.
+LRESULT CALLBACK FishWindow::WindowMoveWatch(int code, WPARAM wp, LPARAM lp) {
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lp);
+    const bool topLevel = !(GetWindowLongW(call->hwnd, GWL_STYLE) & WS_CHILD);
+    if (code == HC_ACTION && underBox && call->message == WM_WINDOWPOSCHANGED && topLevel)
+        InvalidateRect(underBox->hwnd_, nullptr, FALSE);
+    return CallNextHookEx(nullptr, code, wp, lp);
 }
 
 // The mark follows the mouse by our own capture until the button is up; the
@@ -229,7 +280,23 @@ void FishWindow::OnPaint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
     BitBlt(dc, 0, 0, width_, height_, frameDc_, 0, 0, SRCCOPY);
+    if (heldOff_) clearUnderWindowsAbove(dc);
     EndPaint(hwnd_, &ps);
+}
+
+void FishWindow::clearUnderWindowsAbove(HDC dc) {
+    RECT fish{};
+    GetWindowRect(hwnd_, &fish);
+    HBRUSH seeThrough = CreateSolidBrush(kSeeThrough);
+    for (HWND w = GetWindow(hwnd_, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        if (process != GetCurrentProcessId() || !IsWindowVisible(w)) continue;
+        RECT r = visibleFrame(w);
+        OffsetRect(&r, -fish.left, -fish.top);
+        FillRect(dc, &r, seeThrough);
+    }
+    DeleteObject(seeThrough);
 }
 
 void FishWindow::OnMouseDown(MouseButton button, LPARAM lp, bool isDouble) {

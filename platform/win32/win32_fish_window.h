@@ -25,6 +25,8 @@ public:
     FishWindow& operator=(const FishWindow&) = delete;
 
     HWND handle() const { return hwnd_; }
+    // Why the window could not be made; empty when it was.
+    const std::string& failure() const { return failure_; }
     void show();
     void showFrame(int frame);
     // The same frames at another scale: the window takes their size.
@@ -32,16 +34,21 @@ public:
     void moveTo(int left, int top);
     void hide();
     void foreground();
+    // While a box is shown: no longer top-most nor taking the mouse, and
+    // see-through wherever a window of the program lies above it.
+    void holdOffForBox(bool held);
     void startDrag();
     void popupMenu(Point screen);
 
 private:
     static LRESULT CALLBACK MenuInputFilter(int code, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK WindowMoveWatch(int code, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void makeBitmaps(const std::vector<Image>& frames);
     void freeBitmaps();
     void OnPaint();
+    void clearUnderWindowsAbove(HDC dc);
     void OnMouseDown(MouseButton button, LPARAM lp, bool isDouble);
     void OnMouseUp(MouseButton button, LPARAM lp);
     void OnMouseMove();
@@ -57,6 +64,7 @@ private:
     Tray& tray_;
     const MenuDesc menuDesc_;
     HWND hwnd_ = nullptr;
+    std::string failure_;
     HDC frameDc_ = nullptr;
     HGDIOBJ frameDcDefault_ = nullptr;
     std::vector<HBITMAP> frames_;
@@ -70,6 +78,8 @@ private:
     Point reopenAt_{};
     bool dragging_ = false;
     Point dragOffset_{};    // the pointer's place in the window while dragging
+    bool heldOff_ = false;  // a box is shown
+    HHOOK moveWatch_ = nullptr;
 };
 
 }  // namespace kw::win32

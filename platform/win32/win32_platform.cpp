@@ -13,7 +13,7 @@
 #include "win32_settings_path.h"
 #include "win32_settings_window.h"
 #include "win32_text.h"
-#include "win32_timer.h"
+#include "win32_tick_clock.h"
 #include "win32_tray.h"
 
 namespace kw::win32 {
@@ -28,7 +28,7 @@ Win32Platform::~Win32Platform() = default;
 
 void Win32Platform::setEvents(Events* events) {
     events_ = events;
-    timer_ = std::make_unique<MoveTimer>(instance_, *events_);
+    clock_ = std::make_unique<TickClock>(instance_, *events_);
     pointerWatch_ = std::make_unique<PointerWatch>(instance_, *events_);
 }
 
@@ -39,20 +39,22 @@ HWND Win32Platform::boxOwner() const { return owner_ ? owner_->handle() : nullpt
 
 namespace {
 
-// The fish takes no mouse input while a box is up, as the box's owner would not.
+// While a box is up the fish takes no mouse input, as the box's owner would
+// not, and flies on below the box (top-most itself); it goes back on top
+// when the box closes.
 class FishHeldOff {
 public:
-    explicit FishHeldOff(HWND fish) : fish_(fish) {
-        if (fish_) EnableWindow(fish_, FALSE);
+    explicit FishHeldOff(FishWindow* fish) : fish_(fish) {
+        if (fish_) fish_->holdOffForBox(true);
     }
     ~FishHeldOff() {
-        if (fish_) EnableWindow(fish_, TRUE);
+        if (fish_) fish_->holdOffForBox(false);
     }
     FishHeldOff(const FishHeldOff&) = delete;
     FishHeldOff& operator=(const FishHeldOff&) = delete;
 
 private:
-    HWND fish_;
+    FishWindow* fish_;
 };
 
 }  // namespace
@@ -68,8 +70,6 @@ FileProblem Win32Platform::replaceFile(const std::string& path, const std::strin
 std::string Win32Platform::settingsPath() { return findSettingsPath(); }
 
 // ---- inputs -----------------------------------------------------------------
-
-Point Win32Platform::cursorPos() { return pointerPosition(); }
 
 int Win32Platform::screenScaleAt(Point p) { return scaleAt({p.x, p.y}); }
 
@@ -102,12 +102,12 @@ void Win32Platform::runLoop() {
 
 // ---- fish window ------------------------------------------------------------
 
-bool Win32Platform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
-                               const MenuDesc& menu) {
+std::string Win32Platform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
+                                      const MenuDesc& menu) {
     tray_ = std::make_unique<Tray>(*events_, icons_.smallIcon);
     fish_ = std::make_unique<FishWindow>(instance_, *events_, *tray_, icons_, owner_->handle(), caption, frames,
                                          menu);
-    return fish_->handle() != nullptr;
+    return fish_->failure();
 }
 
 void Win32Platform::fishShow() { fish_->show(); }
@@ -118,7 +118,7 @@ void Win32Platform::fishMove(int left, int top) { fish_->moveTo(left, top); }
 // The windows go away after the loop, so that the tray icon can still be
 // removed under its window.
 void Win32Platform::fishClose() {
-    timer_->stop();
+    clock_->stop();
     if (settings_) settings_->hide();
     fish_->hide();
     PostQuitMessage(0);
@@ -130,20 +130,20 @@ void Win32Platform::popupMenu(Point screen) { fish_->popupMenu(screen); }
 
 // ---- timer ------------------------------------------------------------------
 
-void Win32Platform::timerStart(unsigned periodMs) { timer_->start(periodMs); }
-void Win32Platform::timerStop() { timer_->stop(); }
+void Win32Platform::timerStart(unsigned periodMs) { clock_->start(periodMs); }
+void Win32Platform::timerStop() { clock_->stop(); }
 void Win32Platform::watchPointerOnce() { pointerWatch_->arm(); }
 
 // ---- boxes ------------------------------------------------------------------
 
 bool Win32Platform::ask(const QuestionDesc& question) {
-    const FishHeldOff off(fish_ ? fish_->handle() : nullptr);
+    const FishHeldOff off(fish_.get());
     return question_.ask(boxOwner(), fish_ ? fish_->handle() : nullptr, question);
 }
 
 // On top like the fish it stands for.
 void Win32Platform::showError(const std::string& text, const std::string& caption) {
-    const FishHeldOff off(fish_ ? fish_->handle() : nullptr);
+    const FishHeldOff off(fish_.get());
     MessageBoxW(boxOwner(), wide(text).c_str(), wide(caption).c_str(), MB_ICONERROR | MB_OK | MB_TOPMOST);
 }
 
@@ -159,6 +159,7 @@ void Win32Platform::settingsCreate(const FormDesc& form) {
 }
 
 void Win32Platform::settingsShow() { settings_->show(); }
+void Win32Platform::settingsRestore() { settings_->restore(); }
 void Win32Platform::settingsHide() { settings_->hide(); }
 void Win32Platform::settingsSetChecked(ControlId id, bool checked) { settings_->setChecked(id, checked); }
 void Win32Platform::settingsSetTrackPos(ControlId id, int pos) { settings_->setTrackPos(id, pos); }

@@ -15,10 +15,10 @@
 namespace kw::win32 {
 
 class FishWindow;
-class MoveTimer;
 class OwnerWindow;
 class PointerWatch;
 class SettingsWindow;
+class TickClock;
 class Tray;
 
 class Win32Platform final : public Platform {
@@ -36,7 +36,6 @@ public:
     const char* newline() const override { return "\r\n"; }
 
     // ---- Platform ----------------------------------------------------------
-    Point cursorPos() override;
     int screenScaleAt(Point p) override;
     std::uint32_t clockSeed() override;
     std::vector<std::string> preferredLanguages() override;
@@ -47,8 +46,8 @@ public:
     void setTaskbarButton(bool shown, const std::string& title) override;
     void runLoop() override;
 
-    bool fishCreate(const std::string& caption, const std::vector<Image>& frames,
-                    const MenuDesc& menu) override;
+    std::string fishCreate(const std::string& caption, const std::vector<Image>& frames,
+                           const MenuDesc& menu) override;
     void fishShow() override;
     void fishShowFrame(int frame) override;
     void fishSetFrames(const std::vector<Image>& frames) override;
@@ -70,13 +69,14 @@ public:
 
     void settingsCreate(const FormDesc& form) override;
     void settingsShow() override;
+    void settingsRestore() override;
     void settingsHide() override;
     void settingsSetChecked(ControlId id, bool checked) override;
     void settingsSetTrackPos(ControlId id, int pos) override;
 
 private:
-    // The boxes belong to the fish window: they stay on top with it, and it
-    // takes no clicks while one is open. Before it exists, to the owner window.
+    // The boxes belong to the owner window (before it exists, to nobody);
+    // the fish takes no clicks while one is open.
     HWND boxOwner() const;
 
     HINSTANCE instance_;
@@ -86,7 +86,7 @@ private:
     QuestionBox question_;
     // Declared in the order they are made; they go in reverse, the windows
     // before the owner window that owns them.
-    std::unique_ptr<MoveTimer> timer_;
+    std::unique_ptr<TickClock> clock_;
     std::unique_ptr<PointerWatch> pointerWatch_;
     std::unique_ptr<OwnerWindow> owner_;
     std::unique_ptr<Tray> tray_;

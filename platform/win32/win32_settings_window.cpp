@@ -82,6 +82,12 @@ void SettingsWindow::show() {
     SetForegroundWindow(hwnd_);
 }
 
+void SettingsWindow::restore() {
+    if (!hwnd_ || !IsIconic(hwnd_)) return;
+    ShowWindow(hwnd_, SW_RESTORE);
+    SetForegroundWindow(hwnd_);
+}
+
 void SettingsWindow::hide() {
     if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
 }

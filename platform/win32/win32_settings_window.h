@@ -29,6 +29,8 @@ public:
     // Centred on the work area of the pointer's monitor the first time,
     // afterwards where it was left; laid out for its monitor's DPI.
     void show();
+    // A minimised window back, with the focus; any other left as it is.
+    void restore();
     void hide();
     void setChecked(ControlId id, bool checked);
     void setTrackPos(ControlId id, int pos);

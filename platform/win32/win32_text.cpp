@@ -22,4 +22,20 @@ std::string utf8(std::wstring_view wide) {
     return out;
 }
 
+// FormatMessage in the user's language; its line break at the end goes.
+std::string failureText(const char* call, unsigned long error) {
+    std::string text = std::string("Win32: ") + call + " failed";
+    wchar_t* message = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<LPWSTR>(&message), 0, nullptr);
+    std::wstring_view said(message, n);
+    while (!said.empty() && (said.back() == L'\r' || said.back() == L'\n' || said.back() == L' '))
+        said.remove_suffix(1);
+    if (!said.empty()) text += ": " + utf8(said);
+    else text += " (error " + std::to_string(error) + ")";
+    if (message) LocalFree(message);
+    return text;
+}
+
 }  // namespace kw::win32

@@ -1,4 +1,5 @@
-// UTF-8 (the program's text) to UTF-16 (the W API) and back.
+// UTF-8 (the program's text) to UTF-16 (the W API) and back, and the
+// system's own words for a failure.
 #pragma once
 
 #include <string>
@@ -8,5 +9,9 @@ namespace kw::win32 {
 
 std::wstring wide(std::string_view utf8);
 std::string utf8(std::wstring_view wide);
+
+// What went wrong in a call, GLFW-style, for the error box:
+// "Win32: CreateWindowEx failed: <the system's message for `error`>".
+std::string failureText(const char* call, unsigned long error);
 
 }  // namespace kw::win32

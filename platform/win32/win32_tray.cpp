@@ -84,21 +84,20 @@ bool Tray::OnWindowMessage(UINT msg, LPARAM lp) {
 
 // Only what the program acts on is passed on.
 void Tray::OnIconInput(UINT mouseMessage) {
+    if (mouseMessage == WM_MOUSEMOVE) return;
     // The pointer rests on the icon while a button goes down or up on it
     // (the message's own position reads 0, 0 under Wine).
-    if (mouseMessage != WM_MOUSEMOVE) {
-        POINT at{};
-        GetCursorPos(&at);
-        sawPointerAt(at);
-    }
+    POINT at{};
+    GetCursorPos(&at);
+    sawPointerAt(at);
     switch (mouseMessage) {
     case WM_LBUTTONUP: events_.onTray(TrayInput::Click); break;
     case WM_LBUTTONDBLCLK: events_.onTray(TrayInput::DoubleClick); break;
     // A right press within the double-click time of the one before comes as
     // a double-click (the icon's window class takes double-clicks): it is
-    // a right press all the same, and opens the menu.
+    // a right press all the same, and opens the menu there.
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: events_.onTray(TrayInput::ContextRequest); break;
+    case WM_RBUTTONDBLCLK: events_.onTrayContextMenu({at.x, at.y}); break;
     default: break;
     }
 }

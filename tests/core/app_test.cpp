@@ -56,16 +56,20 @@ TEST(StartUp, GuardDecisions) {
     }
 }
 
-TEST(StartUp, NoFishWindowShowsTheErrorAndEndsWithFailure) {
+// The box says what the program could not do, then why, in the window
+// system's words.
+TEST(StartUp, NoFishWindowShowsTheErrorWithItsReasonAndEndsWithFailure) {
     FakePlatform p;
-    p.fishCreateFails = true;
+    p.fishCreateFailure = "X11: cannot open display \":3\"";
     App app(p);
     EXPECT_EQ(app.run(), 1);
     // The guard is given back; no icon, no settings window, no loop.
     EXPECT_EQ(verbs(p), (std::vector<std::string>{"guardProbe", "guardCreate", "noTaskbarButton",
                                                   "fishCreate", "guardRelease"}));
-    EXPECT_EQ(p.errors, std::vector<std::string>{"Pompitt: 魚のウィンドウを作れません。"});
+    EXPECT_EQ(p.errors, std::vector<std::string>{
+                            "Pompitt: 魚のウィンドウを作れません。\nX11: cannot open display \":3\""});
     EXPECT_FALSE(p.timerRunning);
+    EXPECT_EQ(p.moves, 0);
 }
 
 TEST(StartUp, TitleAndFirstPicture) {
@@ -75,8 +79,8 @@ TEST(StartUp, TitleAndFirstPicture) {
     EXPECT_EQ(p.title, "Pompitt");
     EXPECT_EQ(p.window, (Point{0, 0}));
     EXPECT_EQ(p.frame, frameIndex(Pose::FacingLeft, false));
-    EXPECT_EQ(app.fish().facingRight, true);
-    EXPECT_EQ(app.fish().driftingDown, true);
+    EXPECT_TRUE(app.fish().flight().facingRight());
+    EXPECT_TRUE(app.fish().flight().driftingDown());
     EXPECT_TRUE(p.timerRunning);
     EXPECT_EQ(p.timerPeriod, 1000u);
     ASSERT_EQ(p.frames.size(), 8u);
@@ -99,7 +103,7 @@ TEST(Errors, AnErrorInAHandlerIsShownAndTheProgramCarriesOn) {
     f.app->onSettingsButton(ControlId::Apply);
     ASSERT_EQ(f.platform.errors.size(), 1u);
     EXPECT_EQ(f.platform.errors[0], "Pompitt: " + f.platform.path + " に書き込めません。");
-    f.app->onTick();  // still alive
+    f.app->onTick(f.pointer);  // still alive
     EXPECT_FALSE(f.platform.closed);
 }
 
@@ -120,7 +124,7 @@ TEST(Stop, EventsAfterTheLoopAreIgnored) {
     App app(p);
     app.run();
     const int moves = p.moves;
-    app.onTick();
+    app.onTick({500, 300});
     app.onMenu(MenuCommand::ToggleSleep);
     EXPECT_EQ(p.moves, moves);
     EXPECT_TRUE(app.fish().timer.enabled());

@@ -38,14 +38,14 @@ void expectAsleep(AppFixture& f) {
 TEST(Sleep, ClickTogglesAndWakingFacesLeftKeepingThePeriod) {
     AppFixture f;
     f.fish().timer.setInterval(500);
-    f.fish().facingRight = true;
+    EXPECT_TRUE(f.fish().flight().facingRight());  // as at start-up
     click(f, kBody);
     expectAsleep(f);
     EXPECT_EQ(f.fish().timer.interval(), 500u);
     click(f, kBody);
     expectAwake(f);
     EXPECT_EQ(f.fish().pose(), Pose::FacingLeft);
-    EXPECT_EQ(f.fish().facingRight, false);
+    EXPECT_FALSE(f.fish().flight().facingRight());
     EXPECT_EQ(f.platform.timerPeriod, 500u);
 }
 
@@ -134,7 +134,7 @@ TEST(Quit, MenuQuitLeavesSleepAloneAndTicksGoOnDuringTheQuestion) {
     int movesDuringQuestion = 0;
     f.platform.onAsk = [&] {
         const int before = f.platform.moves;
-        f.app->onTick();
+        f.app->onTick(f.pointer);
         movesDuringQuestion = f.platform.moves - before;
     };
     f.platform.answers = {false};
@@ -153,7 +153,7 @@ TEST(Quit, SleepingFishFliesDuringTheDoubleClickQuestion) {
     int moves = 0;
     f.platform.onAsk = [&] {
         const int before = f.platform.moves;
-        f.app->onTick();
+        f.app->onTick(f.pointer);
         moves = f.platform.moves - before;
     };
     doubleClick(f, kBody);

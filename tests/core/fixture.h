@@ -1,10 +1,10 @@
-// A created fish window and settings window on the fake platform.
+// A created fish and settings form on the fake platform.
 #pragma once
 
 #include <memory>
 
 #include "app/app.h"
-#include "fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 namespace kw::test {
 
@@ -12,6 +12,7 @@ struct AppFixture {
     FakePlatform platform;
     std::unique_ptr<App> app;
     std::deque<int> draws;  // scripted draws; 0 when empty
+    Point pointer{500, 300};  // where the ticks find the pointer
 
     // Starts up to the loop with `ini` as the settings file.
     explicit AppFixture(const std::string& ini = "") {
@@ -25,10 +26,11 @@ struct AppFixture {
             return r;
         };
     }
-    FishWindow& fish() { return app->fish(); }
-    SettingsWindow& settingsWindow() { return app->settingsWindow(); }
+    Fish& fish() { return app->fish(); }
+    SettingsForm& settingsForm() { return app->settingsForm(); }
     Settings& settings() { return app->settings(); }
-    void tick() { fish().tick(); }
+    // A tick as the fish gets it, also while its timer does not tick.
+    void tick() { fish().tick(pointer); }
 };
 
 }  // namespace kw::test

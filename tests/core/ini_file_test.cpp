@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "settings_file/ini_file.h"
 
 namespace kw::test {
@@ -58,7 +58,8 @@ TEST(IniFileObject, WritesDecimalTextAndRefusesWhatItCannotRead) {
         ini.writeIntegers({{"Fish", "Intvl", 1}});
         FAIL() << "no error";
     } catch (const IniWriteError& e) {
-        EXPECT_STREQ(e.what(), "/s.ini に書き込めません");
+        EXPECT_EQ(e.path(), "/s.ini");
+        EXPECT_EQ(e.why(), FileProblem::Other);
     }
 }
 

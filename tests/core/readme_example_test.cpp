@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "settings_file/ini_file.h"
 
 namespace kw::test {

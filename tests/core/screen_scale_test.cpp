@@ -14,33 +14,6 @@ TEST(ScreenScale, DpiRoundsToAWholeScaleOfAtLeastOne) {
     for (const auto& [dpi, scale] : cases) EXPECT_EQ(scaleForDpi(dpi), scale) << dpi;
 }
 
-TEST(ScreenScale, XDesktopFromItsResourcesThenTheEnvironment) {
-    struct Case {
-        const char* resources;
-        const char* gdk;
-        const char* qt;
-        int scale;
-    };
-    const Case cases[] = {
-        {"", nullptr, nullptr, 1},
-        {"Xft.dpi:\t192\n", nullptr, nullptr, 2},
-        {"Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t288\nXft.hinting:\t1\n", nullptr, nullptr, 3},
-        {"Xft.dpi: 144", nullptr, nullptr, 2},
-        {"Xft.dpi:\tlarge\n", nullptr, nullptr, 1},
-        {"Xft.dpix:\t192\n*Xft.dpi:\t192\n", nullptr, nullptr, 1},  // other keys
-        {"", "2", nullptr, 2},
-        {"Xft.dpi:\t192\n", "1", nullptr, 1},  // GDK_SCALE replaces the DPI's scale
-        {"", "0", nullptr, 1},
-        {"", "", "", 1},
-        {"", nullptr, "2", 2},
-        {"Xft.dpi:\t192\n", nullptr, "1.5", 3},  // QT_SCALE_FACTOR multiplies
-        {"", nullptr, "junk", 1},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(desktopScaleFrom(c.resources, c.gdk, c.qt), c.scale)
-            << c.resources << " / " << (c.gdk ? c.gdk : "-") << " / " << (c.qt ? c.qt : "-");
-}
-
 TEST(ScreenScale, FramesAreThePicturesEnlargedPixelForPixel) {
     Image tiny(2, 1);
     tiny.at(1, 0) = 0xFF0000;
@@ -83,8 +56,8 @@ TEST(ScreenScale, TheFlightAtScaleKIsTheFlightAtScale1InUnitsOfK) {
         big.platform.scaleAt = [k = c.k](Point) { return k; };
         one.fish().dragged(c.unit);
         big.fish().dragged({c.unit.x * c.k + c.offset.x, c.unit.y * c.k + c.offset.y});
-        one.platform.cursor = c.target;
-        big.platform.cursor = {c.target.x * c.k + c.offset.x, c.target.y * c.k + c.offset.y};
+        one.pointer = c.target;
+        big.pointer = {c.target.x * c.k + c.offset.x, c.target.y * c.k + c.offset.y};
         int held = 0;
         for (int i = 0; i < 400; ++i) {
             for (AppFixture* f : {&one, &big}) f->draws = {i % 3};
@@ -102,7 +75,9 @@ TEST(ScreenScale, TheFlightAtScaleKIsTheFlightAtScale1InUnitsOfK) {
             ASSERT_EQ(big.fish().timer.paused(), one.fish().timer.paused());
         }
         EXPECT_EQ(big.fish().scale(), c.k);
-        if (c.target.y == 230) EXPECT_GT(held, 0);
+        if (c.target.y == 230) {
+            EXPECT_GT(held, 0);
+        }
     }
 }
 
@@ -110,9 +85,8 @@ TEST(ScreenScale, AStepIsKTimesThreeAndTheHoldBoxKTimesFifty) {
     AppFixture f;
     f.platform.scaleAt = [](Point) { return 2; };
     f.fish().dragged({400, 400});
-    f.fish().facingRight = true;
     f.fish().timer.setInterval(25);
-    f.platform.cursor = {900, 400};
+    f.pointer = {900, 400};
     f.tick();
     EXPECT_EQ(f.platform.window.x, 406);
     const struct {
@@ -120,7 +94,7 @@ TEST(ScreenScale, AStepIsKTimesThreeAndTheHoldBoxKTimesFifty) {
         bool held;
     } edges[] = {{99, true}, {-99, true}, {100, false}, {-100, false}};
     for (const auto& e : edges) {
-        f.platform.cursor = {f.fish().left() + e.dx, f.fish().top()};
+        f.pointer = {f.fish().left() + e.dx, f.fish().top()};
         const int moves = f.platform.moves;
         f.tick();
         EXPECT_EQ(f.platform.moves == moves, e.held) << e.dx;
@@ -133,16 +107,15 @@ TEST(ScreenScale, CrossingOntoAMonitorOfAnotherScaleTakesItsScale) {
     AppFixture f;
     f.platform.scaleAt = [](Point p) { return p.x >= 400 ? 2 : 1; };
     f.fish().dragged({391, 300});
-    f.fish().facingRight = true;
     f.fish().timer.setInterval(25);
-    f.platform.cursor = {2000, 300};
+    f.pointer = {2000, 300};
     f.tick();  // its corner still on the left: the step of scale 1
     EXPECT_EQ(f.platform.window.x, 394);
     EXPECT_EQ(f.platform.frameSets, 0);
     f.tick();
     f.tick();  // from 397: still scale 1, onto the right monitor
     ASSERT_EQ(f.platform.window.x, 400);
-    const int swingBefore = f.fish().lastSwing;
+    const int swingBefore = f.fish().flight().lastSwing();
     const int topBefore = f.fish().top();
     f.tick();  // takes scale 2: the frames anew, the pose shown again, a step of 6
     EXPECT_EQ(f.fish().scale(), 2);
@@ -153,7 +126,7 @@ TEST(ScreenScale, CrossingOntoAMonitorOfAnotherScaleTakesItsScale) {
     EXPECT_EQ(f.platform.window.x, 406);
     // the swing goes on from where it was, in the new units: no jump
     const int s = swing(406 / 2 - 3);
-    EXPECT_EQ(f.fish().top(), topBefore + 2 * (s - swingBefore + (f.fish().driftingDown ? 1 : -1)));
+    EXPECT_EQ(f.fish().top(), topBefore + 2 * (s - swingBefore + (f.fish().flight().driftingDown() ? 1 : -1)));
 
     // Dragged back onto the left monitor: scale 1 at the next tick.
     f.fish().dragged({100, 300});

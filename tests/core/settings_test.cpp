@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "settings_file/ini_file.h"
 #include "settings_file/settings.h"
 
@@ -127,7 +127,8 @@ TEST(Settings, ASaveNeverMakesAFileTooLargeToRead) {
         Settings{}.save(p, p.path);
         FAIL() << "saved";
     } catch (const IniWriteError& e) {
-        EXPECT_EQ(e.what(), cannotWriteText(p.path, FileProblem::TooLarge));
+        EXPECT_EQ(e.path(), p.path);
+        EXPECT_EQ(e.why(), FileProblem::TooLarge);
     }
     EXPECT_EQ(p.files[p.path], before);
     EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "write"), 0);

@@ -32,12 +32,12 @@ TEST(SettingsLoad, Table) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppFixture f(c.ini);
-        EXPECT_EQ(f.settingsWindow().checked(ControlId::NoTrayIconBox), c.noTaskTray);
-        EXPECT_EQ(f.settingsWindow().checked(ControlId::SingleCopyBox), c.doubleExe);
-        EXPECT_EQ(f.settingsWindow().checked(ControlId::QuickQuitBox), c.dblClickDead);
-        EXPECT_EQ(f.settingsWindow().checked(ControlId::NeverStopBox), c.notStop);
+        EXPECT_EQ(f.settingsForm().checked(ControlId::NoTrayIconBox), c.noTaskTray);
+        EXPECT_EQ(f.settingsForm().checked(ControlId::SingleCopyBox), c.doubleExe);
+        EXPECT_EQ(f.settingsForm().checked(ControlId::QuickQuitBox), c.dblClickDead);
+        EXPECT_EQ(f.settingsForm().checked(ControlId::NeverStopBox), c.notStop);
         EXPECT_EQ(f.platform.checks[ControlId::SingleCopyBox], c.doubleExe);
-        EXPECT_EQ(f.settingsWindow().speedBarPosition(), c.bar);
+        EXPECT_EQ(f.settingsForm().position(ControlId::SpeedBar), c.bar);
         EXPECT_EQ(f.settings().interval, c.intvl);
     }
 }
@@ -87,17 +87,25 @@ TEST(SettingsSave, CancelOnlyHidesAndReopeningShowsTheControlsAsLeft) {
     EXPECT_EQ(f.settings().interval, 38);  // in force all the same
     f.app->onTray(TrayInput::DoubleClick);
     EXPECT_TRUE(f.platform.settingsVisible);
-    EXPECT_EQ(f.settingsWindow().speedBarPosition(), 38);
+    EXPECT_EQ(f.settingsForm().position(ControlId::SpeedBar), 38);
     f.app->onSettingsCloseBox();
     EXPECT_FALSE(f.platform.settingsVisible);
 }
 
-TEST(SettingsSave, ShowingAVisibleWindowChangesNothing) {
+// Opened again while shown, it is not shown anew; the platform only brings
+// back a window the user minimised.
+TEST(SettingsSave, ShowingAVisibleWindowOnlyRestoresIt) {
     AppFixture f;
     f.app->onMenu(MenuCommand::OpenSettings);
+    EXPECT_EQ(f.platform.settingsRestores, 0);
     f.app->onMenu(MenuCommand::OpenSettings);
     f.app->onTray(TrayInput::DoubleClick);
     EXPECT_EQ(f.platform.settingsShows, 1);
+    EXPECT_EQ(f.platform.settingsRestores, 2);
+    f.app->onSettingsButton(ControlId::Cancel);
+    f.app->onMenu(MenuCommand::OpenSettings);
+    EXPECT_EQ(f.platform.settingsShows, 2);
+    EXPECT_EQ(f.platform.settingsRestores, 2);
 }
 
 TEST(SettingsSave, OneSaveReplacesTheFileOnce) {

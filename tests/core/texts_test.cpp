@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "settings_file/ini_file.h"
+#include "ui/messages.h"
 #include "ui/texts.h"
 
 namespace kw::test {

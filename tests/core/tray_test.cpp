@@ -9,24 +9,30 @@ TEST(Tray, InputTable) {
     struct Case {
         TrayInput input;
         bool settingsShown;
-        bool menu;
     };
     const Case cases[] = {
-        {TrayInput::DoubleClick, true, false},
-        {TrayInput::ContextRequest, false, true},
-        {TrayInput::Click, false, false},
+        {TrayInput::DoubleClick, true},
+        {TrayInput::Click, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.input));
         AppFixture f;
         f.platform.log.clear();
-        f.platform.cursor = {700, 780};
         f.app->onTray(c.input);
         EXPECT_EQ(f.platform.settingsVisible, c.settingsShown);
         const bool foreground = !f.platform.log.empty() && f.platform.log.front() == "foreground";
-        EXPECT_EQ(foreground, c.settingsShown || c.menu);
-        EXPECT_EQ(!f.platform.log.empty() && f.platform.log.back() == "popup 700,780", c.menu);
+        EXPECT_EQ(foreground, c.settingsShown);
     }
+}
+
+// The right press: the fish forward, then the menu where the platform found
+// the pointer.
+TEST(Tray, ContextMenuOpensAtThePointer) {
+    AppFixture f;
+    f.platform.log.clear();
+    f.app->onTrayContextMenu({700, 780});
+    EXPECT_EQ(f.platform.log, (std::vector<std::string>{"foreground", "popup 700,780"}));
+    EXPECT_FALSE(f.platform.settingsVisible);
 }
 
 TEST(Tray, AddedOnlyWithoutNoTaskTrayAndDeletedOnlyWhenShown) {

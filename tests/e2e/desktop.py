@@ -10,12 +10,26 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
 
 class Timeout(AssertionError):
     pass
+
+
+def run_tests():
+    """Runs the tests of the file being run. A test skips only where the
+    machine lacks what it names; under CI (CI set), whose machine has it all,
+    a skip fails the file."""
+    result = unittest.main(exit=False).result
+    if os.environ.get("CI") and result.skipped:
+        print(f"{len(result.skipped)} skipped, and CI has everything a test may need",
+              file=sys.stderr)
+        sys.exit(1)
+    sys.exit(0 if result.wasSuccessful() else 1)
 
 
 def wait_for(predicate, timeout=10.0, what="condition", interval=0.02):
@@ -53,6 +67,13 @@ class Desktop:
         self.wm, self.tray = wm, tray
         self.procs = []
         self.tmp = tempfile.mkdtemp(prefix="kw-desktop-")
+        # The desktop's own home and runtime folder, for the window manager,
+        # the panel and every tool: the user's settings of openbox or tint2
+        # change nothing here, and nothing here lands among the user's files.
+        self.home = os.path.join(self.tmp, "home")
+        self.runtime = os.path.join(self.tmp, "runtime")
+        for folder in (self.home, self.runtime):
+            os.mkdir(folder, 0o700)
         self.display = None
         self._xtest_display = None
 
@@ -88,11 +109,18 @@ class Desktop:
     def env(self, **extra):
         e = dict(os.environ)
         e["DISPLAY"] = self.display
+        e.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+                 XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                 XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
+                 XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
+                 XDG_STATE_HOME=os.path.join(self.home, ".local", "state"))
         e.pop("WAYLAND_DISPLAY", None)
         e["XDG_SESSION_TYPE"] = "x11"
         # No session bus: Qt then docks its tray icon by XEmbed in tint2
-        # rather than looking for a StatusNotifier host.
-        e.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        # rather than looking for a StatusNotifier host. An address where no
+        # bus is, rather than none: without one D-Bus looks in
+        # $XDG_RUNTIME_DIR/bus or starts a bus for the display by itself.
+        e["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={self.tmp}/no-session-bus"
         e.update({k: str(v) for k, v in extra.items()})
         return e
 
@@ -302,6 +330,34 @@ class Desktop:
         out = self.run("xwininfo", "-children", "-id", str(wid))
         return int(re.search(r"Parent window id: (0x[0-9a-f]+)", out).group(1), 16)
 
+    def outline(self, wid):
+        """The pixels of a window's bounding shape, in window coordinates: what
+        shows of it (a shape may reach past the window, as Wine's do)."""
+        x = _xlib()
+        ext = _xext()
+        dpy = self._input_display()
+        _, _, width, height = self.geometry(wid)
+        count, ordering = ctypes.c_int(), ctypes.c_int()
+        rects = ext.XShapeGetRectangles(dpy, wid, 0, ctypes.byref(count), ctypes.byref(ordering))
+        pixels = set()
+        for i in range(count.value):
+            rx, ry, rw, rh = rects[i]
+            pixels.update((c, r) for r in range(max(ry, 0), min(ry + (rh & 0xffff), height))
+                          for c in range(max(rx, 0), min(rx + (rw & 0xffff), width)))
+        if rects:
+            x.XFree.argtypes = [ctypes.c_void_p]
+            x.XFree(rects)
+        return pixels
+
+    def top_level(self, wid):
+        """The child of the root holding `wid` (its frame, or itself)."""
+        root = self.root()
+        while True:
+            parent = self.parent(wid)
+            if parent in (root, 0):
+                return wid
+            wid = parent
+
     def active_window(self):
         out = self.xprop_root("_NET_ACTIVE_WINDOW")
         m = re.search(r"window id # (0x[0-9a-f]+)", out)
@@ -392,6 +448,9 @@ def _xext():
         ext = ctypes.CDLL(ctypes.util.find_library("Xext") or "libXext.so.6")
         ext.XShapeQueryExtension.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
         ext.XShapeSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+        ext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                            ctypes.c_void_p, ctypes.c_void_p]
+        ext.XShapeGetRectangles.restype = ctypes.POINTER(ctypes.c_short * 4)
         _XEXT = ext
     return _XEXT
 
@@ -433,12 +492,18 @@ def _xtst():
     return _XTST
 
 
+# Icons of 20 px: the size of Wine's icon windows (a 16-px icon and its
+# border). tint2 answers an icon of another size with a made-up
+# ConfigureNotify that gives the icon's place in the panel's coordinates;
+# Wine takes such an event's place as a place on the screen, as the X rules
+# say it is, and puts its icon window at the screen's corner, where no press
+# on the icon reaches it.
 TINT2RC = """
 panel_items = S
 panel_position = bottom right horizontal
 panel_size = 200 32
 panel_background_id = 0
 systray_padding = 2 2 2
-systray_icon_size = 24
+systray_icon_size = 20
 systray_sort = ascending
 """

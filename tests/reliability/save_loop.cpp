@@ -12,6 +12,7 @@
 #include "platform/qt/qt_files.h"
 #include "settings_file/ini_file.h"
 #include "settings_file/settings.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
             settings.save(store, argv[1]);
         }
     } catch (const kw::IniWriteError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        // What the error box would say.
+        std::fprintf(stderr, "%s\n", kw::cannotWriteText(e.path(), e.why()).c_str());
         return 3;
     }
     return 0;

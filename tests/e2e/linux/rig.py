@@ -1,8 +1,9 @@
 """The fixture of the Linux end-to-end tests: kettlewing on its own desktop.
 
 Each test gets its own Xvfb (with openbox, and tint2 where it asks for a
-tray), its own XDG_CONFIG_HOME and XDG_RUNTIME_DIR, so settings files and the
-single-copy guard of one test never meet another's.
+tray) and its own user folders: HOME, every XDG folder, XDG_RUNTIME_DIR and
+TMPDIR. Settings files, single-copy guards and notices of one test never meet
+another's, nor those of a copy of the program the machine's user runs.
 """
 import configparser
 import os
@@ -15,7 +16,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desktop import Desktop, MoveWatch, ShapeWatch, Timeout, wait_for, wait_exit  # noqa: E402,F401
+from desktop import Desktop, MoveWatch, ShapeWatch, Timeout, run_tests, wait_for, wait_exit  # noqa: E402,F401
 
 BINARY = os.environ.get("KETTLEWING", "")
 
@@ -43,10 +44,17 @@ class FishTest(unittest.TestCase):
         self.tmp = tempfile.mkdtemp(prefix="kw-e2e-")
         self.config = os.path.join(self.tmp, "config")
         self.runtime = os.path.join(self.tmp, "runtime")
-        os.mkdir(self.runtime, 0o700)
+        self.home = os.path.join(self.tmp, "home")
+        self.tmpdir = os.path.join(self.tmp, "tmp")
+        for folder in (self.runtime, self.home, self.tmpdir):
+            os.mkdir(folder, 0o700)
         self.procs = []
-        self.desktop = Desktop(*self.screen, wm=self.wm, tray=self.tray).start()
+        self.desktop = self.make_desktop().start()
         self.addCleanup(self._clean)
+
+    def make_desktop(self):
+        """The desktop of each test: Xvfb with openbox (and tint2)."""
+        return Desktop(*self.screen, wm=self.wm, tray=self.tray)
 
     def _clean(self):
         for p in self.procs:
@@ -73,11 +81,26 @@ class FishTest(unittest.TestCase):
             ini.read_file(f)
         return {s: dict(ini[s]) for s in ini.sections()}
 
-    def start(self, pointer=(40, 40), cwd=None, **env):
+    def user_env(self, desktop=None, **extra):
+        """The environment of a copy: the desktop's, the test's own user
+        folders, and `extra`; a variable given as None is left out."""
+        home = self.home
+        e = {"HOME": home, "XDG_CONFIG_HOME": self.config, "XDG_RUNTIME_DIR": self.runtime,
+             "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+             "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+             "XDG_STATE_HOME": os.path.join(home, ".local", "state"), "TMPDIR": self.tmpdir}
+        e.update(extra)
+        full = (desktop or self.desktop).env(**{k: v for k, v in e.items() if v is not None})
+        for k in [k for k, v in e.items() if v is None]:
+            full.pop(k, None)
+        return full
+
+    def start(self, pointer=(40, 40), desktop=None, binary=None, cwd=None, **env):
         """Starts a copy; the pointer is parked first (near 0,0 the fish holds)."""
-        self.desktop.move_pointer(*pointer)
+        desktop = desktop or self.desktop
+        desktop.move_pointer(*pointer)
         # The program's texts are Japanese unless a test asks for another language.
-        e = {"XDG_CONFIG_HOME": self.config, "XDG_RUNTIME_DIR": self.runtime, "LANGUAGE": "ja"}
+        e = {"LANGUAGE": "ja"}
         e.update(env)
         # The program's stderr is kept for the failure message of a test
         # that waited in vain; KW_E2E_VERBOSE=1 shows it as it comes.
@@ -86,31 +109,38 @@ class FishTest(unittest.TestCase):
         else:
             err = open(os.path.join(self.tmp, f"stderr-{len(self.procs)}.txt"), "w+")
             self.addCleanup(err.close)
-        p = self.desktop.spawn([BINARY], env=self.desktop.env(**e), stderr=err, cwd=cwd)
+        p = desktop.spawn([binary or BINARY], env=self.user_env(desktop, **e), stderr=err, cwd=cwd)
         p.stderr_file = err
         self.procs.append(p)
         return p
 
-    def fish_window(self, proc, timeout=10):
+    def stderr(self, proc):
+        """What a copy has written to its stderr until now."""
+        err = getattr(proc, "stderr_file", None)
+        if err is None:
+            return ""
+        err.flush()
+        err.seek(0)
+        return err.read()
+
+    def fish_window(self, proc, timeout=10, desktop=None):
+        desktop = desktop or self.desktop
         try:
-            return wait_for(lambda: self.desktop.windows(name=FISH, pid=proc.pid), timeout,
+            return wait_for(lambda: desktop.windows(name=FISH, pid=proc.pid), timeout,
                             "the fish window")[0]
         except Timeout as e:
-            raise Timeout(f"{e}\n{self.why_no_window(proc)}") from None
+            raise Timeout(f"{e}\n{self.why_no_window(proc, desktop)}") from None
 
-    def why_no_window(self, proc):
+    def why_no_window(self, proc, desktop=None):
         """What the program was doing when its window did not come."""
+        desktop = desktop or self.desktop
         lines = [f"exit code: {proc.poll()}"]
-        for wid in self.desktop.windows(pid=proc.pid, only_visible=False):
-            lines.append(f"window {wid}: {self.desktop.run('xwininfo', '-id', str(wid), check=False).strip()}")
-            lines.append(self.desktop.run("xwininfo", "-tree", "-id", str(wid), check=False).strip())
-            lines.append(self.desktop.xprop(wid, "WM_STATE", "_NET_WM_STATE", "_NET_WM_DESKTOP").strip())
-        lines.append(self.desktop.desktop_state())
-        err = getattr(proc, "stderr_file", None)
-        if err is not None:
-            err.flush()
-            err.seek(0)
-            lines.append("stderr: " + err.read()[-2000:])
+        for wid in desktop.windows(pid=proc.pid, only_visible=False):
+            lines.append(f"window {wid}: {desktop.run('xwininfo', '-id', str(wid), check=False).strip()}")
+            lines.append(desktop.run("xwininfo", "-tree", "-id", str(wid), check=False).strip())
+            lines.append(desktop.xprop(wid, "WM_STATE", "_NET_WM_STATE", "_NET_WM_DESKTOP").strip())
+        lines.append(desktop.desktop_state())
+        lines.append("stderr: " + self.stderr(proc)[-2000:])
         if proc.poll() is None and shutil.which("gdb"):
             stack = subprocess.run(["gdb", "-p", str(proc.pid), "-batch", "-ex", "thread apply all bt"],
                                    capture_output=True, text=True, timeout=60).stdout
@@ -119,11 +149,17 @@ class FishTest(unittest.TestCase):
 
     def start_fish(self, **kw):
         p = self.start(**kw)
-        return p, self.fish_window(p)
+        return p, self.fish_window(p, desktop=kw.get("desktop"))
+
+    def shows(self, windows):
+        """`windows` without the program's owner window: one pixel with nothing
+        drawn, titled "Pompitt" like the error box."""
+        return [w for w in windows if self.desktop.geometry(w)[2:] != (1, 1)]
 
     def window(self, name, timeout=10):
         try:
-            return wait_for(lambda: self.desktop.windows(name=name), timeout, f"window {name!r}")[0]
+            return wait_for(lambda: self.shows(self.desktop.windows(name=name)), timeout,
+                            f"window {name!r}")[0]
         except Timeout as e:
             lines = [str(e)]
             for wid in self.desktop.windows(name=name, only_visible=False):
@@ -133,12 +169,12 @@ class FishTest(unittest.TestCase):
             raise Timeout("\n".join(lines)) from None
 
     def gone(self, name, timeout=10):
-        wait_for(lambda: not self.desktop.windows(name=name), timeout, f"{name!r} to close")
+        wait_for(lambda: not self.shows(self.desktop.windows(name=name)), timeout, f"{name!r} to close")
 
     def popup(self, proc, known, timeout=10):
         """A new visible window of the program (a menu): not one of `known`."""
         def find():
-            new = [w for w in self.desktop.windows(pid=proc.pid) if w not in known]
+            new = [w for w in self.shows(self.desktop.windows(pid=proc.pid)) if w not in known]
             return new[0] if new else None
         return wait_for(find, timeout, "a menu to open")
 
@@ -225,4 +261,4 @@ def main():
     global BINARY
     if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
         BINARY = os.path.abspath(sys.argv.pop(1))
-    unittest.main()
+    run_tests()

@@ -140,11 +140,10 @@ class NoticeRecord(Base):
         self.assertEqual(self.end(p), 0)
 
     def test_a_relative_state_home_is_ignored(self):
-        home = os.path.join(self.tmp, "home")
+        home = self.home  # the test's own, empty
         cwd = os.path.join(self.tmp, "cwd")
-        os.makedirs(home)
         os.makedirs(cwd)
-        p, _ = self.start_fish(cwd=cwd, HOME=home, XDG_STATE_HOME="state", **self.UNSUPPORTED)
+        p, _ = self.start_fish(cwd=cwd, XDG_STATE_HOME="state", **self.UNSUPPORTED)
         record = os.path.join(home, ".local", "state", "kettlewing", "told")
         wait_for(lambda: os.path.exists(record), 10, "the record in ~/.local/state")
         with open(record) as f:

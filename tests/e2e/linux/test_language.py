@@ -11,10 +11,10 @@ class LanguageTest(FishTest):
         for language in ("en", "fr:de"):
             with self.subTest(LANGUAGE=language):
                 p, wid = self.start_fish(LANGUAGE=language)
-                # The access keys are the same in every language.
+                # English marks the access letter within the word: Se&ttings.
                 self.desktop.click(*BODY, button=3)
                 self.popup(p, known=[wid])
-                self.desktop.key("c")
+                self.desktop.key("t")
                 win = self.window("Kettlewing Settings")
                 wait_for(lambda: self.desktop.active_window() == win, 10, "the settings window to have focus")
                 self.shot("settings-" + language.replace(":", "-"), win)

@@ -126,6 +126,10 @@ class SettingsTest(FishTest):
                 self.click_in(win, OK)
                 box = self.window(ERROR)
                 self.shot("error-" + setup.__name__, box)
+                # Above the other windows while the fish is not, as the question.
+                wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.desktop.xprop(box, "_NET_WM_STATE") and
+                         "_NET_WM_STATE_ABOVE" not in self.desktop.xprop(wid, "_NET_WM_STATE"), 10,
+                         "the error box above the fish")
                 wait_for(lambda: self.desktop.active_window() == box, 10,
                          "the error box to have focus")
                 self.desktop.key("Return")

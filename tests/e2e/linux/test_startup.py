@@ -4,8 +4,10 @@ import shutil
 import signal
 import subprocess
 
+import tempfile
+
 import rig
-from rig import FISH, FishTest, wait_exit, wait_for
+from rig import FISH, Desktop, FishTest, wait_exit, wait_for
 
 
 class FishWindowTest(FishTest):
@@ -25,14 +27,25 @@ class FishWindowTest(FishTest):
         self.assertIn(d.window_under_pointer(72, 30), (below_wid, d.parent(below_wid)))
         self.assertEqual(self.end(p), 0)
 
+    def taskbar_entries(self, p):
+        """The program's windows that a taskbar lists: mapped, not asking to be skipped."""
+        return [w for w in self.desktop.windows(pid=p.pid)
+                if "_NET_WM_STATE_SKIP_TASKBAR" not in self.desktop.xprop(w, "_NET_WM_STATE")]
+
     def test_taskbar_entry_follows_no_task_tray(self):
-        for no_task_tray, skipped in ((0, True), (1, False)):
+        # The fish is never in the taskbar; the program's owner window is,
+        # titled with the application title, when NoTaskTray is 1.
+        for no_task_tray, entries in ((0, []), (1, ["Pompitt"])):
             with self.subTest(NoTaskTray=no_task_tray):
                 self.write_ini(f"[Unit]\nNoTaskTray={no_task_tray}\n")
                 p, wid = self.start_fish()
                 state = self.desktop.xprop(wid, "_NET_WM_STATE")
                 for atom in ("_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"):
-                    self.assertEqual(atom in state, skipped, state)
+                    self.assertIn(atom, state)
+                found = wait_for(lambda: [self.desktop.run("xdotool", "getwindowname", str(w)).strip()
+                                          for w in self.taskbar_entries(p)] == entries, 10,
+                                 f"the taskbar entries {entries}")
+                self.assertTrue(found)
                 self.assertEqual(self.end(p), 0)
 
     def test_stop_signals_end_the_program_cleanly(self):
@@ -52,11 +65,9 @@ class FishWindowTest(FishTest):
         binary = shutil.copy(rig.BINARY, folder)
         with open(os.path.join(folder, "kettlewing.ini"), "w") as f:
             f.write("[Unit]\nNoTaskTray=1\n")
-        env = self.desktop.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime)
-        p = self.desktop.spawn([binary], env=env)
-        self.procs.append(p)
-        wid = self.fish_window(p)
-        self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", self.desktop.xprop(wid, "_NET_WM_STATE"))
+        p = self.start(binary=binary)
+        self.fish_window(p)
+        wait_for(lambda: self.taskbar_entries(p), 10, "the taskbar entry NoTaskTray=1 asks for")
 
 
 class SingleCopyTest(FishTest):
@@ -81,34 +92,116 @@ class SingleCopyTest(FishTest):
         second, _ = self.start_fish()
         self.assertIsNone(second.poll())
 
-    def test_guard_folder_under_tmp_without_runtime_dir(self):
-        # No XDG_RUNTIME_DIR: the lock goes to /tmp/kettlewing-<uid>, 0700.
-        env = self.desktop.env(XDG_CONFIG_HOME=self.config)
-        env.pop("XDG_RUNTIME_DIR", None)
-        first = self.desktop.spawn([rig.BINARY], env=env)
-        self.procs.append(first)
-        self.fish_window(first)
-        folder = f"/tmp/kettlewing-{os.getuid()}"
+    def test_each_display_has_its_own_fish(self):
+        # One user, two X displays (a nested or remote session, a test
+        # display): each runs its fish.
+        other = Desktop().start()
+        self.addCleanup(other.stop)
+        first, a = self.start_fish()
+        second, b = self.start_fish(desktop=other)
+        self.assertIsNone(first.poll())
+        self.assertIsNone(second.poll())
+        # And the second display keeps its own second copy out.
+        third = self.start(desktop=other)
+        self.assertEqual(wait_exit(third), 0)
+        self.assertEqual(other.windows(name=FISH), [b])
+
+    def test_the_same_display_however_spelt_has_one_fish(self):
+        first, wid = self.start_fish()
+        number = self.desktop.display.lstrip(":")
+        for spelling in (f":{number}.0", f"unix:{number}", f"unix/:{number}"):
+            with self.subTest(DISPLAY=spelling):
+                second = self.start(DISPLAY=spelling)
+                self.assertEqual(wait_exit(second), 0)
+                self.assertNotIn("kettlewing:", self.stderr(second))
+                self.assertEqual(self.desktop.windows(name=FISH), [wid])
+
+    def test_without_a_runtime_folder_the_guard_is_under_tmpdir(self):
+        first, _ = self.start_fish(XDG_RUNTIME_DIR=None)
+        folder = os.path.join(self.tmpdir, f"kettlewing-{os.getuid()}")
         self.assertEqual(os.stat(folder).st_mode & 0o777, 0o700)
-        second = self.desktop.spawn([rig.BINARY], env=env)
-        self.procs.append(second)
+        self.assertTrue(os.listdir(folder))
+        second = self.start(XDG_RUNTIME_DIR=None)
         self.assertEqual(wait_exit(second), 0)
+
+    def test_a_lock_folder_not_the_users_own_is_passed_over(self):
+        # A second copy is kept out all the same: the lock goes to the next
+        # folder that is the user's alone (a real folder, the user's, with no
+        # access for group or others).
+        uid = os.getuid()
+        tmp_lock = os.path.join(self.tmpdir, f"kettlewing-{uid}")
+        cache_lock = os.path.join(self.home, ".cache", "kettlewing")
+
+        def folder(mode, owner=None, name=None):
+            path = os.path.join(tempfile.mkdtemp(dir=self.tmp), name) if name else tempfile.mkdtemp(dir=self.tmp)
+            if name:
+                os.mkdir(path)
+            os.chmod(path, mode)
+            if owner is not None:
+                os.chown(path, owner, owner)
+            return path
+
+        def link_to_runtime():
+            path = tempfile.mktemp(dir=self.tmp)
+            os.symlink(self.runtime, path)
+            return path
+
+        def tmpdir_holding(mode, owner=None):
+            return os.path.dirname(folder(mode, owner, name=f"kettlewing-{uid}"))
+        nobody = 65534
+        cases = [
+            ("/proc", lambda: {"XDG_RUNTIME_DIR": "/proc"}, tmp_lock),
+            ("relative", lambda: {"XDG_RUNTIME_DIR": "runtime"}, tmp_lock),
+            ("open to others", lambda: {"XDG_RUNTIME_DIR": folder(0o755)}, tmp_lock),
+            ("a link", lambda: {"XDG_RUNTIME_DIR": link_to_runtime()}, tmp_lock),
+            ("the one under TMPDIR open to others",
+             lambda: {"XDG_RUNTIME_DIR": None, "TMPDIR": tmpdir_holding(0o777)}, cache_lock),
+            ("someone else's", lambda: {"XDG_RUNTIME_DIR": folder(0o700, nobody)}, tmp_lock),
+            ("the one under TMPDIR someone else's",
+             lambda: {"XDG_RUNTIME_DIR": None, "TMPDIR": tmpdir_holding(0o700, nobody)}, cache_lock),
+        ]
+        for what, env, lock_folder in cases:
+            with self.subTest(what):
+                if "someone else" in what and uid != 0:
+                    self.skipTest("only root can give a folder to another user")
+                env = env()
+                first, wid = self.start_fish(**env)
+                self.assertTrue(os.listdir(lock_folder), lock_folder)
+                second = self.start(**env)
+                self.assertEqual(wait_exit(second), 0)
+                self.assertEqual(self.desktop.windows(name=FISH), [wid])
+                self.assertEqual(self.end(first), 0)
+                self.assertNotIn("kettlewing:", self.stderr(first))
+                for made in (tmp_lock, cache_lock):
+                    shutil.rmtree(made, ignore_errors=True)
+
+    def test_with_no_folder_of_its_own_it_runs_unguarded_and_says_why(self):
+        env = {"XDG_RUNTIME_DIR": "/proc", "TMPDIR": "/proc", "XDG_CACHE_HOME": None,
+               "HOME": "/proc/no-home"}
+        first, a = self.start_fish(**env)
+        second, b = self.start_fish(**env)
+        for p in (first, second):
+            said = [line for line in self.stderr(p).splitlines() if line.startswith("kettlewing:")]
+            self.assertEqual(len(said), 1, said)
+            self.assertTrue(said[0].startswith("kettlewing: cannot keep a second copy out:"), said)
+            for folder in ("/proc: ", f"/proc/kettlewing-{os.getuid()}: ",
+                           "/proc/no-home/.cache/kettlewing: "):
+                self.assertIn(folder, said[0])
 
 
 class NoDisplayTest(FishTest):
     def test_no_display_says_so_in_one_line(self):
+        # None set, and one that cannot be opened whatever else runs on the
+        # machine: a screen the test's own display does not have.
+        bad = self.desktop.display + ".7"
         cases = [  # (DISPLAY, None: unset; the line)
             (None, "kettlewing: no X display: DISPLAY is not set"),
             ("", "kettlewing: no X display: DISPLAY is not set"),
-            (":9999", 'kettlewing: cannot open the X display ":9999"'),
+            (bad, f'kettlewing: cannot open the X display "{bad}"'),
         ]
         for display, line in cases:
             with self.subTest(DISPLAY=display):
-                env = self.desktop.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime)
-                if display is None:
-                    del env["DISPLAY"]
-                else:
-                    env["DISPLAY"] = display
+                env = self.user_env(DISPLAY=display)
                 r = subprocess.run([rig.BINARY], env=env, capture_output=True, text=True,
                                    timeout=20)
                 self.assertEqual(r.returncode, 1)
@@ -126,8 +219,7 @@ class CommandLineTest(FishTest):
         ]
         for arguments, code, out, err in cases:
             with self.subTest(arguments=arguments):
-                env = self.desktop.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
-                                       LANGUAGE="en")
+                env = self.user_env(LANGUAGE="en")
                 r = subprocess.run([rig.BINARY, *arguments], env=env, capture_output=True,
                                    text=True, timeout=20)
                 self.assertEqual(r.returncode, code, r.stderr)
@@ -135,8 +227,7 @@ class CommandLineTest(FishTest):
                 self.assertTrue(r.stderr.startswith(err), r.stderr)
                 self.assertEqual(self.desktop.windows(name=FISH), [wid])
         # Without a display too, in the user's language.
-        env = self.desktop.env(LANGUAGE="ja")
-        del env["DISPLAY"]
+        env = self.user_env(LANGUAGE="ja", DISPLAY=None)
         r = subprocess.run([rig.BINARY, "--help"], env=env, capture_output=True, text=True, timeout=20)
         self.assertEqual(r.returncode, 0)
         self.assertTrue(r.stdout.startswith("使い方: kettlewing"), r.stdout)

@@ -26,7 +26,7 @@ class TrayTest(FishTest):
         self.desktop.click(x + w // 2 + dx, y + h // 2, **kw)
 
     def menus(self, p, known):
-        return [w for w in self.desktop.windows(pid=p.pid) if w not in known]
+        return [w for w in self.shows(self.desktop.windows(pid=p.pid)) if w not in known]
 
     def right_press(self, p, icon, known, dx=0):
         """Right-presses the icon: exactly one menu opens, which is returned."""

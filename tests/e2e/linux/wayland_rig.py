@@ -17,7 +17,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desktop import Timeout, wait_for  # noqa: E402
+from desktop import Timeout, run_tests, wait_for  # noqa: E402
 
 import dbus  # noqa: E402
 
@@ -28,6 +28,12 @@ SHARE = os.path.join(SOURCE, "packaging", "linux", "share")
 BINARY = os.environ.get("KETTLEWING", "")
 WIDTH, HEIGHT = 1024, 768
 FISH = "Kettlewing"
+# How long a wait for what must happen may last: on a busy machine the
+# compositor, XWayland and the program may each be slow. (A wait ends as
+# soon as its event comes.)
+WAIT = 60
+# A desktop's first start, with its session bus and XWayland.
+START_WAIT = 180
 
 
 def is_fish_orange(rgb):
@@ -113,12 +119,18 @@ class Session:
         return subprocess.run(argv, env=self.env(), capture_output=True, text=True,
                               check=check, timeout=20).stdout
 
-    def fish_window(self, proc, timeout=20):
+    def fish_window(self, proc, timeout=WAIT):
         def find():
             out = self.x_run("xdotool", "search", "--all", "--onlyvisible", "--pid",
                              str(proc.pid), "--name", f"^{FISH}$", check=False)
             return [int(w) for w in out.split()]
         return wait_for(find, timeout, "the fish window on XWayland")[0]
+
+    def x_pointer(self):
+        """Where the X server (XWayland) has the pointer."""
+        out = self.x_run("xdotool", "getmouselocation", "--shell")
+        get = lambda k: int(re.search(rf"^{k}=(-?\d+)", out, re.M).group(1))
+        return get("X"), get("Y")
 
     def geometry(self, wid):
         """(x, y, w, h) of a window on XWayland's root."""
@@ -176,7 +188,7 @@ class KWinSession(Session):
                    env=self.env(KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1, XDG_CURRENT_DESKTOP="KDE",
                                 KDE_SESSION_VERSION=5),
                    start_new_session=True)
-        wait_for(lambda: os.path.exists(self.path("session.env")), 60,
+        wait_for(lambda: os.path.exists(self.path("session.env")), START_WAIT,
                  "KWin to start its session:\n" + self.log("kwin.log"))
         with open(self.path("session.env")) as f:
             inner = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
@@ -184,12 +196,14 @@ class KWinSession(Session):
             self.vars[k] = inner[k]
         self.vars["XDG_CURRENT_DESKTOP"] = "KDE"
         self.vars["KDE_SESSION_VERSION"] = "5"
-        wait_for(lambda: self.x_run("xwininfo", "-root", check=False), 30, "XWayland")
+        wait_for(lambda: self.x_run("xwininfo", "-root", check=False), START_WAIT, "XWayland")
         return self
 
     def move_pointer(self, x, y):
+        # The mover waits for KWin's answer to the motion: KWin has moved the
+        # pointer when it returns.
         r = subprocess.run([self.mover, str(x), str(y)], env=self.env(),
-                           capture_output=True, text=True, timeout=20)
+                           capture_output=True, text=True, timeout=60)
         if r.returncode != 0:
             raise AssertionError(f"cannot move KWin's pointer: {r.stderr.strip()}")
 
@@ -245,7 +259,7 @@ class GnomeSession(Session):
         self.spawn(["dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf",
                              f"--address=unix:path={self.path('system_bus')}", "--nofork",
                              "--print-address=1"], "system-bus.log", start_new_session=True)
-        wait_for(lambda: "unix:" in self.log("system-bus.log"), 20, "the stand-in system bus")
+        wait_for(lambda: "unix:" in self.log("system-bus.log"), WAIT, "the stand-in system bus")
         self.vars["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={self.path('system_bus')}"
         with open(self.path("session.sh"), "w") as f:
             f.write(f'echo "$DBUS_SESSION_BUS_ADDRESS" > "{self.path("bus")}.part"\n'
@@ -258,22 +272,23 @@ class GnomeSession(Session):
                   f'exec dbus-run-session -- sh "{self.path("session.sh")}"')
         self.spawn(["unshare", "-m", "--propagation", "private", "sh", "-c", script], "shell.log",
                    start_new_session=True)
-        wait_for(lambda: os.path.exists(self.path("bus")), 30,
+        wait_for(lambda: os.path.exists(self.path("bus")), WAIT,
                  "the session bus:\n" + self.log("shell.log"))
         with open(self.path("bus")) as f:
             self.vars["DBUS_SESSION_BUS_ADDRESS"] = f.read().strip()
         self.vars["WAYLAND_DISPLAY"] = "wayland-gn"
         bus = self.bus()
-        self.wait_name(bus, "org.kettlewing.TestProbe", 90,
+        self.wait_name(bus, "org.kettlewing.TestProbe", START_WAIT,
                        "GNOME Shell and its test probe:\n" + self.log("shell.log"))
         self.probe = dbus.Interface(bus.get_object("org.kettlewing.TestProbe",
                                                    "/org/kettlewing/TestProbe"),
                                     "org.kettlewing.TestProbe")
-        self.vars["DISPLAY"] = wait_for(lambda: str(self.probe.Display()), 30, "XWayland")
+        self.vars["DISPLAY"] = wait_for(lambda: str(self.probe.Display()), START_WAIT, "XWayland")
         auth = wait_for(lambda: [n for n in os.listdir(self.path("runtime"))
-                                 if n.startswith(".mutter-Xwaylandauth")], 30, "XWayland's key")
+                                 if n.startswith(".mutter-Xwaylandauth")], START_WAIT,
+                    "XWayland's key")
         self.vars["XAUTHORITY"] = self.path("runtime", auth[0])
-        wait_for(lambda: self.x_run("xwininfo", "-root", check=False), 30, "XWayland")
+        wait_for(lambda: self.x_run("xwininfo", "-root", check=False), START_WAIT, "XWayland")
         remote = dbus.Interface(bus.get_object("org.gnome.Mutter.RemoteDesktop",
                                                "/org/gnome/Mutter/RemoteDesktop"),
                                 "org.gnome.Mutter.RemoteDesktop")
@@ -281,9 +296,8 @@ class GnomeSession(Session):
                                                    remote.CreateSession()),
                                     "org.gnome.Mutter.RemoteDesktop.Session")
         self.input.Start()
-        # The Shell starts in the Activities overview, which hides X windows.
-        for down in (True, False):
-            self.input.NotifyKeyboardKeysym(dbus.UInt32(0xff1b), down)
+        wait_for(lambda: self.probe.LeaveOverview(), START_WAIT, "the Shell to start and leave the overview",
+                 interval=0.2)
         return self
 
     def move_pointer(self, x, y):
@@ -291,6 +305,9 @@ class GnomeSession(Session):
         # corner is (the top-left one opens the overview).
         self.input.NotifyPointerMotionRelative(10000.0, 10000.0)
         self.input.NotifyPointerMotionRelative(float(x - (WIDTH - 1)), float(y - (HEIGHT - 1)))
+        # The Shell takes the motion in on a thread of its own: done once it
+        # has the pointer there.
+        wait_for(lambda: tuple(self.probe.Pointer()) == (x, y), WAIT, f"the Shell's pointer at {x},{y}")
 
     def grab(self, x, y, w, h):
         """The screen's pixels in a rectangle, as rows of (r, g, b)."""
@@ -313,6 +330,14 @@ class GnomeSession(Session):
 START = (400, 300)
 POINTS = [(680, 400), (420, 560), (700, 620)]
 REACH = 50
+# Where the pointer goes in the control, out of reach of the fish's own
+# flight to XWayland's pointer at the screen's centre: from the top-left
+# corner the fish turns only where its arc ends on its 3-pixel grid, up to
+# 141 px apart (471 and 612 around the centre), so its window (79 x 61, the
+# arc dipping 25 px) stays left of x = 700 and above y = 530. Were the
+# pointer over the fish's window, XWayland would see it there, and the fish
+# would rightly come.
+AWAY = [(900, 120), (120, 700), (900, 700)]
 
 
 class FollowsThePointer:
@@ -374,24 +399,28 @@ class FollowsThePointer:
         self.session.move_pointer(*START)
         p, wid = self.start_fish()
         try:
-            wait_for(lambda: self.near(wid, START), 30, "the fish to come to the pointer")
+            self.wait_near(wid, START, WAIT)
         except Timeout as e:
             raise Timeout(f"{e}; the program said:\n{self.session.log('kettlewing.log')}")
         for point in POINTS:
             self.session.move_pointer(*point)
-            self.wait_near(wid, point, 2)
+            self.wait_near(wid, point, WAIT)
             # Drawn there, above the terminal, from the compositor's next frame.
-            wait_for(lambda: self.fish_pixels(wid) > 200, 5, f"the fish on the screen at {point}")
+            wait_for(lambda: self.fish_pixels(wid) > 200, WAIT, f"the fish on the screen at {point}")
 
     def test_with_the_x_servers_pointer_alone_it_stays_behind(self):
         # The check above can fail: the X server's pointer does not follow
-        # the pointer over a native window.
-        self.session.move_pointer(*START)
+        # the pointer over a native window. The fish comes to the X server's
+        # pointer and holds there, while the X server's pointer stays where
+        # it was and the pointer is far away.
+        self.session.move_pointer(*AWAY[0])
+        x_pointer = self.session.x_pointer()
         p, wid = self.start_fish(KETTLEWING_POINTER_SOURCE="x11")
-        for point in POINTS:
+        for point in AWAY:
             self.session.move_pointer(*point)
-            with self.assertRaises(Timeout):
-                wait_for(lambda: self.near(wid, point), 2, "the fish not to come")
+            self.wait_near(wid, x_pointer, WAIT)
+            self.assertEqual(self.session.x_pointer(), x_pointer)
+            self.assertFalse(self.near(wid, point))
 
 
 def main():
@@ -399,4 +428,4 @@ def main():
     global BINARY
     if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
         BINARY = os.path.abspath(sys.argv.pop(1))
-    unittest.main()
+    run_tests()

@@ -439,6 +439,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"click" || cmd == L"dblclick" || cmd == L"rclick") return click(cmd.c_str(), num(2), num(3));
     if (cmd == L"key") return keys(argc - 2, argv + 2);
     if (cmd == L"close") return PostMessageW(handle(arg(2)), WM_CLOSE, 0, 0) ? 0 : 1;
+    if (cmd == L"minimize") return PostMessageW(handle(arg(2)), WM_SYSCOMMAND, SC_MINIMIZE, 0) ? 0 : 1;
     if (cmd == L"gui-objects") return guiObjects(handle(arg(2)));
     if (cmd == L"endsession") return endSession(handle(arg(2)));
     if (cmd == L"mutex-held") return mutexHeld(arg(2));

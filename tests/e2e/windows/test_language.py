@@ -1,10 +1,12 @@
 """The user's display language: English texts for an English user; the other
 tests run in Japanese."""
-import unittest
 
-from winrig import VK_C, WineTest, wait_for
+import winrig
+from winrig import WineTest, wait_for
 
-MENU = ["&Sleep <-> Wake", "Settings(&C)", "E&xit"]
+VK_T = 0x54
+
+MENU = ["&Sleep <-> Wake", "Se&ttings", "E&xit"]
 CONTROL_TEXTS = [
     "No tray icon (next start)", "One copy only (next start)",
     "Quit on double-click", "Never stop (no punch, blink)", "Fish speed",
@@ -32,7 +34,7 @@ class Language(WineTest):
         lines = wait_for(lambda: self.rig.driver("menu", check=False).splitlines(), 10, "the menu")
         if len(lines) > 1:  # the items, where the system lets another process read them
             self.assertEqual([line.split("\t")[1] for line in lines[1:]], MENU)
-        self.rig.press(VK_C)
+        self.rig.press(VK_T)  # English marks the letter within the word
         box = self.rig.wait_window("Kettlewing Settings")
         kids = self.rig.children(box)
         self.assertEqual(sorted(t for _, _, t, _ in kids if t), sorted(CONTROL_TEXTS))
@@ -51,4 +53,4 @@ class Language(WineTest):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    winrig.run_tests()

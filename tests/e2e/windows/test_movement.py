@@ -1,6 +1,6 @@
 """The fish flies after the cursor, three pixels a step, and holds near it."""
-import unittest
 
+import winrig
 from winrig import WineTest, wait_for
 
 
@@ -56,4 +56,4 @@ class Movement(WineTest):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    winrig.run_tests()

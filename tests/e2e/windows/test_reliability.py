@@ -1,6 +1,6 @@
 """The Windows build under faults: copies racing for the guard, the session ending."""
-import unittest
 
+import winrig
 from winrig import Program, WineTest, wait_for
 
 ROUNDS = 3
@@ -33,4 +33,4 @@ class Reliability(WineTest):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    winrig.run_tests()

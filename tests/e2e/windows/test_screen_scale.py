@@ -3,8 +3,8 @@ primary on the right, the other left of it at negative coordinates."""
 import os
 import struct
 import sys
-import unittest
 
+import winrig
 from winrig import VK_C, VK_X, VK_Y, WineTest, set_registry, stop_wine, wait_for
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux"))
@@ -137,4 +137,4 @@ class ScaleTwo(WineTest):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    winrig.run_tests()

@@ -3,8 +3,8 @@ in its own encoding, and the error box, with the reason, when the save is
 refused."""
 import os
 import tempfile
-import unittest
 
+import winrig
 from winrig import (VK_C, VK_RETURN, WS_CAPTION, WS_EX_DLGMODALFRAME, WS_EX_TOOLWINDOW, WS_MAXIMIZEBOX,
                     WS_MINIMIZEBOX, WS_SYSMENU, WS_THICKFRAME, Program, WineTest, wait_for)
 
@@ -101,4 +101,4 @@ class Settings(WineTest):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    winrig.run_tests()

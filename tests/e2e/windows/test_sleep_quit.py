@@ -1,6 +1,6 @@
 """Sleep, the quit question and the fish's menu, with real X mouse and keys."""
-import unittest
 
+import winrig
 from winrig import VK_X, VK_Y, FishWatch, WineTest, wait_for
 
 QUESTION_TEXTS = ["Kettlewing を終了しますか？", "はい(&Y)", "いいえ(&N)"]
@@ -105,4 +105,4 @@ class SleepQuit(WineTest):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    winrig.run_tests()

@@ -1,8 +1,8 @@
 """Start-up as Windows reports it: the fish window, its owner, the guard, the
 version resource."""
 import os
-import unittest
 
+import winrig
 from winrig import (EXE, VK_RETURN, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TOPMOST, Program,
                     WineTest, wait_for)
 
@@ -80,4 +80,4 @@ class Startup(WineTest):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    winrig.run_tests()

@@ -1,7 +1,7 @@
 """The notification-area icon as Wine docks it into tint2 (XEmbed)."""
 import re
-import unittest
 
+import winrig
 from winrig import VK_ESCAPE, FishWatch, WineTest, wait_for
 
 SETTINGS = "Kettlewing 設定"
@@ -12,30 +12,24 @@ class Tray(WineTest):
     tray = True
 
     def icons(self):
-        """Absolute (x, y) of each icon docked in the tray panel."""
+        """(x, y, w, h) of each icon docked in the tray panel."""
         out = []
         for panel in self.desktop.run("xdotool", "search", "--classname", "tint2", check=False).split():
             tree = self.desktop.run("xwininfo", "-children", "-id", panel, check=False)
-            out += [(int(x), int(y)) for x, y in re.findall(r"\d+x\d+\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)", tree)]
+            out += [(int(x), int(y), int(w), int(h))
+                    for w, h, x, y in re.findall(r"(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)", tree)]
         return out
 
     def icon(self):
-        (x, y), = wait_for(lambda: len(i := self.icons()) == 1 and i, 20, "one tray icon")
-        return x + 12, y + 12
+        (x, y, w, h), = wait_for(lambda: len(i := self.icons()) == 1 and i, 20, "one tray icon")
+        return x + w // 2, y + h // 2
 
     def pressable_icon(self):
-        """The icon's middle, once Windows routes the mouse there to the icon.
-        Wine keeps a window of its own for each panel socket an icon was
-        docked in; now and then one of an earlier copy's icon stays over the
-        new icon for the rest of the run, and every press there goes to it
-        (seen in 2 of 12 starts). No press can reach the program then: the
-        test is skipped, saying so, rather than failed for Wine's doing."""
+        """The icon's middle, once Windows routes the mouse there to the
+        icon's window: Wine has placed it where the panel shows it."""
         at = self.icon()
-        try:
-            wait_for(lambda: self.rig.driver("window-at", *at, check=False).startswith("__winex11_tray_icon"),
-                     10, "Windows to route the icon's place to the icon")
-        except AssertionError as e:
-            self.skipTest(f"Wine routes the icon's place to another window: {e}")
+        wait_for(lambda: self.rig.driver("window-at", *at, check=False).startswith("__winex11_tray_icon"),
+                 60, f"Windows to route the icon's place {at} to the icon")
         return at
 
     def test_icon_double_click_right_press_and_exit(self):
@@ -133,4 +127,4 @@ class Tray(WineTest):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    winrig.run_tests()

@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desktop import Desktop, MoveWatch, Timeout, wait_for, wait_exit  # noqa: E402,F401
+from desktop import Desktop, MoveWatch, Timeout, run_tests, wait_for, wait_exit  # noqa: E402,F401
 
 WINE = "/usr/lib/wine/wine64"
 EXE = os.environ.get("KW_EXE", "")
@@ -34,7 +34,7 @@ VK_C, VK_X, VK_Y = 0x43, 0x58, 0x59
 
 def wine_env(desktop, **extra):
     """Wine takes the display language from LC_ALL: Japanese unless a test asks otherwise."""
-    e = dict(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree=d;mshtml=d", FC_LANG="ja",
+    e = dict(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d", FC_LANG="ja",
              LC_ALL="ja_JP.UTF-8", WINEPREFIX=os.environ["WINEPREFIX"])
     e.update(extra)
     return desktop.env(**e)

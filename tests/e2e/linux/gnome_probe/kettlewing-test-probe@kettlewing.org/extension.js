@@ -1,10 +1,17 @@
 /* For the end-to-end tests only: tells the rig the Shell's X display and
- * takes screenshots, which GNOME no longer lets other programs take. */
+ * where the Shell has the pointer, and takes screenshots, which GNOME no
+ * longer lets other programs take. */
 const { Gio, GLib, Shell } = imports.gi;
+const Main = imports.ui.main;
 
 const IFACE = `<node>
   <interface name="org.kettlewing.TestProbe">
     <method name="Display"><arg type="s" direction="out" name="display"/></method>
+    <method name="LeaveOverview"><arg type="b" direction="out" name="left"/></method>
+    <method name="Pointer">
+      <arg type="i" direction="out" name="x"/>
+      <arg type="i" direction="out" name="y"/>
+    </method>
     <method name="Screenshot">
       <arg type="s" direction="in" name="path"/>
       <arg type="b" direction="out" name="done"/>
@@ -27,6 +34,21 @@ class Probe {
 
     Display() {
         return GLib.getenv('DISPLAY') || '';
+    }
+
+    // The Shell opens the Activities overview, which hides X windows, once
+    // it has started: true once it has started and the overview is closed.
+    LeaveOverview() {
+        if (Main.layoutManager._startingUp)
+            return false;
+        if (Main.overview.visible)
+            Main.overview.hide();
+        return !Main.overview.visible;
+    }
+
+    Pointer() {
+        const [x, y] = global.get_pointer();
+        return [x, y];
     }
 
     ScreenshotAsync([path], invocation) {

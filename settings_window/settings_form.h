@@ -1,7 +1,13 @@
-// The settings window: speed and four switches. Three settings act on the
-// running fish at once; the two application-level ones wait for the next
-// start. OK and Apply save all five; Cancel and the close box only hide it.
+// What the settings window does, whatever window shows it: speed and four
+// switches. Three settings act on the running fish at once; the two
+// application-level ones wait for the next start. OK and Apply save them all;
+// Cancel and the close box only hide the window.
+//
+// Its controls come from the declared form (ui/forms.h): each control that
+// names a setting is a check box or a track bar bound to that setting.
 #pragma once
+
+#include <map>
 
 #include "platform/platform.h"
 #include "settings_file/settings.h"
@@ -9,15 +15,17 @@
 
 namespace kw {
 
-class SettingsWindow {
+class SettingsForm {
 public:
     // Edits `settings`, the program's live settings, in place.
-    SettingsWindow(Platform& platform, Settings& settings);
+    SettingsForm(Platform& platform, Settings& settings);
+    SettingsForm(const SettingsForm&) = delete;
+    SettingsForm& operator=(const SettingsForm&) = delete;
 
     // Creates the window hidden and fills in its controls, once: reopening it
     // shows the controls as they were left, not the file.
     void create();
-    void show();  // a visible window stays as it is
+    void show();  // a visible window stays as it is, unless minimised
     void hide();
     bool visible() const { return visible_; }
 
@@ -28,21 +36,15 @@ public:
     void closeBoxClicked() { hide(); }
 
     bool checked(ControlId box) const;
-    int speedBarPosition() const { return speedBar_.position(); }
+    int position(ControlId bar) const;
 
 private:
-    // The check box of `id`, or null for another control.
-    template <typename Self>
-    static auto* checkBox(Self& self, ControlId id);
     void save();
 
     Platform& platform_;
     Settings& settings_;
-    CheckBox noTrayIcon_;
-    CheckBox singleCopy_;
-    CheckBox quickQuit_;
-    CheckBox neverStop_;
-    TrackBar speedBar_;
+    std::map<ControlId, CheckBox> boxes_;
+    std::map<ControlId, TrackBar> bars_;
     bool visible_ = false;
 };
 

@@ -1,6 +1,6 @@
-// The movement timer: WM_TIMER on a message window of its own, so it runs
-// from the program's start, and on inside modal loops (boxes, menus, the
-// drag's move loop).
+// The movement timer's clock: WM_TIMER on a message window of its own, so it
+// runs from the program's start, and on inside modal loops (boxes, menus, the
+// drag's move loop). Each tick carries where the pointer is.
 #pragma once
 
 #include <windows.h>
@@ -9,12 +9,12 @@
 
 namespace kw::win32 {
 
-class MoveTimer final {
+class TickClock final {
 public:
-    MoveTimer(HINSTANCE instance, Events& events);
-    ~MoveTimer();
-    MoveTimer(const MoveTimer&) = delete;
-    MoveTimer& operator=(const MoveTimer&) = delete;
+    TickClock(HINSTANCE instance, Events& events);
+    ~TickClock();
+    TickClock(const TickClock&) = delete;
+    TickClock& operator=(const TickClock&) = delete;
 
     // Starts, or restarts the countdown with, this period.
     void start(unsigned periodMs);

@@ -1,22 +1,23 @@
-#include "win32_timer.h"
+#include "win32_tick_clock.h"
 
 #include <mmsystem.h>
 
+#include "win32_pointer.h"
 #include "win32_window.h"
 
 namespace kw::win32 {
 
 namespace {
 constexpr wchar_t kClassName[] = L"KettlewingTimer";
-constexpr UINT_PTR kMoveTimer = 1;
+constexpr UINT_PTR kTickTimer = 1;
 }  // namespace
 
-MoveTimer::MoveTimer(HINSTANCE instance, Events& events) : events_(events) {
+TickClock::TickClock(HINSTANCE instance, Events& events) : events_(events) {
     registerWindowClass(instance, kClassName, Proc, {});
     hwnd_ = createMessageWindow(instance, kClassName, this);
 }
 
-MoveTimer::~MoveTimer() {
+TickClock::~TickClock() {
     stop();
     DestroyWindow(hwnd_);
 }
@@ -26,26 +27,26 @@ MoveTimer::~MoveTimer() {
 // asked otherwise), which would turn 25 ms into 31: while the timer runs the
 // program asks for a 1 ms tick, and gives it back when it stops, so a fish
 // asleep or waiting for the pointer holds no fine clock.
-void MoveTimer::start(unsigned periodMs) {
+void TickClock::start(unsigned periodMs) {
     if (!fineClock_) fineClock_ = timeBeginPeriod(1) == TIMERR_NOERROR;
     running_ = true;
-    SetTimer(hwnd_, kMoveTimer, periodMs, nullptr);
+    SetTimer(hwnd_, kTickTimer, periodMs, nullptr);
 }
 
-void MoveTimer::stop() {
+void TickClock::stop() {
     running_ = false;
-    KillTimer(hwnd_, kMoveTimer);
+    KillTimer(hwnd_, kTickTimer);
     if (fineClock_) timeEndPeriod(1);
     fineClock_ = false;
 }
 
-LRESULT CALLBACK MoveTimer::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    MoveTimer* self = windowObject<MoveTimer>(hwnd, msg, lp);
+LRESULT CALLBACK TickClock::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    TickClock* self = windowObject<TickClock>(hwnd, msg, lp);
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     return self->OnMessage(hwnd, msg, wp, lp);
 }
 
-LRESULT MoveTimer::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TickClock::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_TIMER: OnTimer(); return 0;
     default: return DefWindowProcW(hwnd, msg, wp, lp);
@@ -53,8 +54,8 @@ LRESULT MoveTimer::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 // A tick already queued when the timer stopped is dropped.
-void MoveTimer::OnTimer() {
-    if (running_) events_.onTick();
+void TickClock::OnTimer() {
+    if (running_) events_.onTick(pointerPosition());
 }
 
 }  // namespace kw::win32

@@ -1,9 +1,11 @@
-// The fish window: the program's main window and everything the fish does.
+// The fish: the program's main window and everything the fish does. A
+// platform shows it in a window of its own (a layer's FishWindow).
 #pragma once
 
-#include <cstdint>
 #include <functional>
+#include <string>
 
+#include "fish/flight.h"
 #include "fish/pictures.h"
 #include "platform/events.h"
 #include "platform/platform.h"
@@ -13,30 +15,23 @@
 
 namespace kw {
 
-// What the fish is doing, as the movement timer's period says it: the period
-// is the state, and the ticks obey it.
-enum class Phase {
-    Moving,    // any other period: the settings' interval, or the first second
-    Stopped,   // at an arc end, normal pose
-    Punching,  // punching (facing right) or blinking (facing left)
-};
-
-class FishWindow {
+class Fish {
 public:
     // `settings` are the program's live settings; `showSettings` shows the
     // settings window (menu item, tray double-click).
-    FishWindow(Platform& platform, const Settings& settings, std::function<void()> showSettings);
+    Fish(Platform& platform, const Settings& settings, std::function<void()> showSettings);
 
     // Creation: the window at the top-left corner facing left, the tray icon,
-    // and the timer whose first tick comes a second later. False when the
-    // platform cannot make the window: then nothing else is done.
-    bool create();
+    // and the timer whose first tick comes a second later. When the platform
+    // cannot make the window, its reason, and nothing else is done; empty
+    // when it was made.
+    std::string create();
     // Destruction: the tray icon goes with the window.
     void destroy();
 
-    // One movement tick (fish/movement.cpp).
-    void tick();
-    Phase phase() const;
+    // One movement tick, with the pointer where the platform found it
+    // (fish/movement.cpp; the rules are the flight's, fish/flight.cpp).
+    void tick(Point pointer);
     // A held fish waits for the pointer to move instead of ticking.
     void pointerMoved();
 
@@ -55,23 +50,20 @@ public:
 
     // Notification-area icon (fish/tray.cpp).
     void trayInput(TrayInput input);
+    void trayContextMenu(Point screen);
     void taskbarCreated();
     bool trayIconShown() const { return trayIconShown_; }
 
-    // ---- movement state ----------------------------------------------------
-    bool facingRight = false;
-    bool driftingDown = false;
-    int lastSwing = 0;  // the swing applied at the previous moving tick, in
-                        // units of the screen scale
-    Timer timer;        // enabled while awake; its period is the phase;
-                        // paused while the fish waits for the pointer
-
+    // ---- movement ----------------------------------------------------------
+    Timer timer;  // enabled while awake; its period is the phase; paused
+                  // while the fish waits for the pointer
     // Uniform over {0, 1, 2}; seeded once from the clock at creation.
     std::function<int()> drawOneOfThree;
+    const Flight& flight() const { return flight_; }
 
     // ---- window state ------------------------------------------------------
-    int left() const { return left_; }
-    int top() const { return top_; }
+    int left() const { return flight_.corner().x; }
+    int top() const { return flight_.corner().y; }
     Pose pose() const { return pose_; }
     // The scale of the screen the window's corner was on at the last tick:
     // the pictures are enlarged by it, and every length of the movement.
@@ -86,7 +78,6 @@ private:
     void startDrag(MouseButton button);
     void setPose(Pose pose);
     void show(Pose pose, bool sleepMarkShown);
-    void moveTo(int left, int top);
     void followScreenScale();
     Target hitTest(Point local) const;
     Rect rectOf(Target target) const;
@@ -95,8 +86,7 @@ private:
     const Settings& settings_;
     std::function<void()> showSettings_;
     const Pictures& pictures_;
-    int left_ = 0;
-    int top_ = 0;
+    Flight flight_;
     Pose pose_ = Pose::FacingLeft;
     int scale_ = 1;
     bool sleepMarkShown_ = false;
@@ -106,8 +96,5 @@ private:
     ClickOrder<Target> clicks_;
     bool lastClickToggled_ = false;  // the last left release was a click
 };
-
-// s = |trunc(sin(left / 15) × 25)|, in extended precision.
-int swing(int left);
 
 }  // namespace kw
