@@ -80,6 +80,7 @@ struct FishWindow::X {
     std::vector<std::vector<XRectangle>> shapes;
     std::unique_ptr<QSocketNotifier> notifier;
     bool drainPosted = false;
+    std::function<bool(const XEvent&)> filter;  // sees every event first
     std::string failure;  // why the creation failed
 
     // XInput2's major opcode; 0 when the server has no XInput 2.
@@ -412,6 +413,18 @@ void FishWindow::show() {
     XFlush(x_->display);
 }
 
+void FishWindow::hide() {
+    XWithdrawWindow(x_->display, x_->window, DefaultScreen(x_->display));
+    XFlush(x_->display);
+}
+
+Display* FishWindow::display() { return x_->display; }
+unsigned long FishWindow::window() const { return x_->window; }
+
+void FishWindow::setEventFilter(std::function<bool(const XEvent&)> filter) {
+    x_->filter = std::move(filter);
+}
+
 // A mapped window's state is the window manager's: it is asked to change it
 // (_NET_WM_STATE, 1 adds, 0 removes, from an application). The request has
 // reached the server when this returns, before anything the caller maps next.
@@ -595,6 +608,7 @@ void FishWindow::X::drain() {
 }
 
 void FishWindow::X::dispatch(XEvent& event) {
+    if (filter && filter(event)) return;
     switch (event.type) {
     case ButtonPress: onButtonPress(event.xbutton); break;
     case ButtonRelease: onButtonRelease(event.xbutton); break;

@@ -15,6 +15,7 @@ class QMenu;
 namespace kw::qt {
 
 class FishWindow;
+class FullScreenFollow;
 class OwnerWindow;
 class PointerSource;
 class SettingsWindow;
@@ -47,6 +48,7 @@ public:
     std::string fishCreate(const std::string& caption, const std::vector<Image>& frames,
                            const MenuDesc& menu) override;
     void fishShow() override;
+    void fishHide() override;
     void fishShowFrame(int frame) override;
     void fishSetFrames(const std::vector<Image>& frames) override;
     void fishMove(int left, int top) override;
@@ -58,6 +60,10 @@ public:
     void timerStart(unsigned periodMs) override;
     void timerStop() override;
     void watchPointerOnce() override;
+
+    void watchFullScreen() override;
+    bool autostartEnabled() override;
+    std::string setAutostart(bool on) override;
 
     bool ask(const QuestionDesc& question) override;
     void showError(const std::string& text, const std::string& caption) override;
@@ -86,6 +92,7 @@ private:
     MenuDesc menuDesc_{};
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<FishWindow> fish_;
+    std::unique_ptr<FullScreenFollow> fullScreen_;  // goes before the fish window
     std::unique_ptr<PointerSource> pointer_;  // null: the X server's pointer
     bool watchingSource_ = false;
     std::unique_ptr<SettingsWindow> settings_;
