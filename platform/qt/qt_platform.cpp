@@ -40,6 +40,7 @@ QtPlatform::~QtPlatform() {
     pointer_.reset();
     tray_.reset();
     settings_.reset();
+    fullScreen_.reset();
     fish_.reset();
     owner_.reset();
     menu_.reset();
