@@ -120,8 +120,10 @@ def fish_config(tmp, ini):
     os.makedirs(os.path.join(tmp, "run"), mode=0o700, exist_ok=True)
     with open(os.path.join(tmp, "config", "kettlewing", "kettlewing.ini"), "w") as f:
         f.write(ini)
+    # Japanese texts, whatever the machine's language: the menu's key for
+    # the settings is "c" and their window's title SETTINGS_NAME.
     return {"XDG_CONFIG_HOME": os.path.join(tmp, "config"),
-            "XDG_RUNTIME_DIR": os.path.join(tmp, "run")}
+            "XDG_RUNTIME_DIR": os.path.join(tmp, "run"), "LANGUAGE": "ja"}
 
 
 def fish_position(desktop, wid):
