@@ -125,7 +125,7 @@ class ScaleTwo(WineTest):
             for name, hwnd in (("settings", settings), ("question", box)):
                 wx, wy, w, h = self.rig.info(hwnd).rect
                 measured[dpi, name] = (w, h, ink(self.desktop.grab(*x_of(wx, wy), w, h)))
-            self.assertEqual(self.rig.info(settings).client, (240, 185) if dpi == 96 else (480, 370))
+            self.assertEqual(self.rig.info(settings).client, (240, 233) if dpi == 96 else (480, 466))
             self.rig.press(VK_Y, "確認")
             self.assertEqual(p.exit_code(), 0)
         for name in ("settings", "question"):
