@@ -82,8 +82,22 @@ std::string FullScreenWatch::start() {
         return "the system refused the foreground hook (error " + std::to_string(GetLastError()) + ")";
     g_watch = this;
     started_ = true;
+    // A system that refuses hooks on one thread (Wine 8) also makes windows
+    // foreground without a foreground event now and then: the window hooks
+    // go on every window from the start, so that the moves of a window in
+    // front that no event named are heard all the same.
+    if (!threadScopeWorks()) hookEverywhere();
     recheck();
     return "";
+}
+
+// Asked with a hook on this very thread, taken back at once.
+bool FullScreenWatch::threadScopeWorks() {
+    const HWINEVENTHOOK probe = SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE, nullptr,
+                                                onEvent, GetCurrentProcessId(), GetCurrentThreadId(), kHookFlags);
+    if (probe == nullptr) return false;
+    UnhookWinEvent(probe);
+    return true;
 }
 
 void FullScreenWatch::recheck() {
@@ -117,9 +131,16 @@ void FullScreenWatch::followForeground(HWND foreground) {
         hookedThread_ = thread;
         return;
     }
+    hookEverywhere();
+}
+
+void FullScreenWatch::hookEverywhere() {
     unhookWindowEvents();
-    locationHook_ = hook(EVENT_OBJECT_LOCATIONCHANGE, 0, 0);
-    destroyHook_ = hook(EVENT_OBJECT_DESTROY, 0, 0);
+    const auto hook = [](DWORD event) {
+        return SetWinEventHook(event, event, nullptr, onEvent, 0, 0, kHookFlags | WINEVENT_SKIPOWNPROCESS);
+    };
+    locationHook_ = hook(EVENT_OBJECT_LOCATIONCHANGE);
+    destroyHook_ = hook(EVENT_OBJECT_DESTROY);
     hookedEverywhere_ = true;
 }
 

@@ -49,7 +49,9 @@ public:
 private:
     static void CALLBACK onEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child,
                                  DWORD thread, DWORD time);
+    static bool threadScopeWorks();
     void followForeground(HWND foreground);
+    void hookEverywhere();  // LOCATIONCHANGE and DESTROY of every window
     void unhookWindowEvents();
     void tell(bool fullScreen);
 

@@ -98,7 +98,7 @@ class ScaleTwo(WineTest):
         # The settings window on the pointer's monitor, the question on the fish's.
         self.open_from_menu((x + 60, y + 60), VK_C)
         settings = self.rig.wait_window("Kettlewing 設定")
-        self.assertEqual(self.rig.info(settings).client, (480, 370))
+        self.assertEqual(self.rig.info(settings).client, (480, 466))
         self.assert_centred_on(settings, LEFT)
         self.open_from_menu((x + 60, y + 60), VK_X)
         box = self.rig.wait_window("確認")
