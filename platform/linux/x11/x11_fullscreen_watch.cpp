@@ -65,12 +65,23 @@ bool FullScreenWatch::handle(const XEvent& event) {
 }
 
 // The root window's property changes, unless the owner asked for them too,
-// and every event of the active window (its moves and resizes come with its
-// closing): the owner selects nothing on windows that are not its own.
+// and every event of a window that is not the owner's: the owner selects
+// nothing on other windows, so those came from our selection, on the active
+// window (its moves and resizes come with its closing) or on one that was
+// active until a moment ago (its unmap and end, queued before we let go).
 bool FullScreenWatch::askedOnlyByUs(const XEvent& event) const {
+    // Only the kinds the watch selects: a generic event (XInput 2's) names
+    // no window where xany has one.
+    switch (event.type) {
+    case PropertyNotify: case ConfigureNotify: case DestroyNotify: case UnmapNotify: case MapNotify:
+    case ReparentNotify: case GravityNotify: case CirculateNotify: break;
+    default: return false;
+    }
     const Window window = event.xany.window;  // the window the event was selected on
     if (window == root_) return event.type == PropertyNotify && (rootMaskBefore_ & PropertyChangeMask) == 0;
-    return window != 0 && window == active_ && activeMask_ != 0;
+    if (window == 0) return false;
+    if (window == active_ && activeMask_ != 0) return true;
+    return isOwn_ && !isOwn_(window);
 }
 
 // The whole answer again, from the server's present state. Every change of
