@@ -51,10 +51,16 @@ class FullScreen(WineTest):
         return t
 
     def held(self, fish):
-        """The fish's place once it holds still by the pointer."""
-        self.desktop.move_pointer(400, 300)
-        return wait_for(lambda: (a := self.rig.fish_pos(fish)) == self.rig.fish_pos(fish) and a, 30,
-                        "the fish to hold", interval=0.2)
+        """The fish's place once it holds by the pointer: its corner within 50
+        pixels of the pointer each way, where no tick moves it (still at its
+        start, before its first tick, it is not held)."""
+        px, py = 400, 300
+        self.desktop.move_pointer(px, py)
+
+        def holding():
+            x, y = self.rig.fish_pos(fish)
+            return abs(x - px) < 50 and abs(y - py) < 50 and (x, y)
+        return wait_for(holding, 30, "the fish to hold by the pointer", interval=0.1)
 
     def wait_hidden(self, fish, what):
         wait_for(lambda: not self.rig.info(fish).visible, 10, f"the fish to go: {what}", interval=0.1)
