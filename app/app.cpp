@@ -15,6 +15,7 @@ App::App(Platform& platform)
 int App::run() {
     if (!start()) return exitCode_;
     platform_.fishShow();
+    platform_.watchFullScreen();
     platform_.runLoop();
     finish();
     return 0;
@@ -114,7 +115,10 @@ void App::onTaskbarCreated() {
 }
 
 void App::onSettingsChecked(ControlId id, bool checked) {
-    guarded([&] { settingsForm_.userChecked(id, checked); });
+    guarded([&] {
+        settingsForm_.userChecked(id, checked);
+        followFullScreen();
+    });
 }
 
 void App::onSettingsTrackPos(ControlId id, int pos) {
@@ -127,6 +131,17 @@ void App::onSettingsButton(ControlId id) {
 
 void App::onSettingsCloseBox() {
     guarded([&] { settingsForm_.closeBoxClicked(); });
+}
+
+void App::onFullScreenChanged(bool fullScreen) {
+    guarded([&] {
+        fullScreenInFront_ = fullScreen;
+        followFullScreen();
+    });
+}
+
+void App::followFullScreen() {
+    fish_.setOutOfTheWay(fullScreenInFront_ && isOn(settings_.fullScreenHide));
 }
 
 void App::onEndSession() {

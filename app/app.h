@@ -51,6 +51,7 @@ public:
     void onSettingsTrackPos(ControlId id, int pos) override;
     void onSettingsButton(ControlId id) override;
     void onSettingsCloseBox() override;
+    void onFullScreenChanged(bool fullScreen) override;
     void onEndSession() override;
 
 private:
@@ -58,11 +59,15 @@ private:
     // error box (a refused write of the settings file says which file and
     // why) and the program carries on.
     void guarded(const std::function<void()>& handler);
+    // The fish out of the way exactly while a full-screen window has the
+    // focus and the setting asks for it.
+    void followFullScreen();
 
     Platform& platform_;
     Settings settings_;
     Fish fish_;
     SettingsForm settingsForm_;
+    bool fullScreenInFront_ = false;  // as the platform last said
     bool running_ = false;
     bool guarded_ = false;
     int exitCode_ = 0;

@@ -15,6 +15,11 @@ moves it (XTest):
   asleep    the fish clicked asleep, the pointer still
   flight    the fish alone with NotStop=1, the pointer out of reach on a wide
             screen: every tick moves it, so wakeups per move are per tick
+  watched   the fish alone under openbox, holding beside the pointer with an
+            xterm active: its full-screen watch selects the root window's and
+            the active window's property changes, which nothing makes
+  hidden    the same, the xterm made full-screen: the fish withdrawn, its
+            timer stopped, waiting for the xterm to leave full-screen
 For each: CPU seconds per second (run time of every thread, from
 /proc/PID/task/*/schedstat: the same time as utime+stime, to the nanosecond),
 wakeups per second (voluntary + involuntary context switches of every
@@ -115,8 +120,10 @@ def fish_config(tmp, ini):
     os.makedirs(os.path.join(tmp, "run"), mode=0o700, exist_ok=True)
     with open(os.path.join(tmp, "config", "kettlewing", "kettlewing.ini"), "w") as f:
         f.write(ini)
+    # Japanese texts, whatever the machine's language: the menu's key for
+    # the settings is "c" and their window's title SETTINGS_NAME.
     return {"XDG_CONFIG_HOME": os.path.join(tmp, "config"),
-            "XDG_RUNTIME_DIR": os.path.join(tmp, "run")}
+            "XDG_RUNTIME_DIR": os.path.join(tmp, "run"), "LANGUAGE": "ja"}
 
 
 def fish_position(desktop, wid):
@@ -191,6 +198,31 @@ def flight(build, seconds):
         return measure(d, build, {FISH_NAME: Counters(fish.pid)}, seconds)
 
 
+def watched(build, seconds):
+    """The fish alone at rest with its full-screen watch on, then hidden."""
+    rows = {}
+    with Desktop(wm=True) as d, tempfile.TemporaryDirectory(prefix="kw-vs-") as tmp:
+        d.move_pointer(40, 40)
+        fish = d.spawn([os.path.join(build, "kettlewing")], env=d.env(**fish_config(tmp, "")))
+        fid = wait_for(lambda: d.windows(name=FISH_NAME, pid=fish.pid), 10, "the fish")[0]
+        term = d.spawn(["xterm", "-T", "Term", "-geometry", "80x24+400+300"], env=d.env())
+        tid = wait_for(lambda: d.windows(name="Term"), 10, "the xterm")[0]
+        d.run("wmctrl", "-i", "-a", hex(tid))
+        wait_for(lambda: d.active_window() == tid, 10, "the xterm to be active")
+        x, y = fish_position(d, fid)
+        d.move_pointer(x + 10, y + 10)
+        wait_still(d, fid)
+        time.sleep(1)
+        who = {FISH_NAME: Counters(fish.pid)}
+        rows["watched"] = measure(d, build, who, seconds)
+        d.run("wmctrl", "-i", "-r", hex(tid), "-b", "add,fullscreen")
+        wait_for(lambda: not d.windows(name=FISH_NAME, pid=fish.pid), 10, "the fish to hide")
+        time.sleep(1)
+        rows["hidden"] = measure(d, build, who, seconds)
+        term.kill()
+    return rows
+
+
 def ratio(a, b):
     return f"{a / b:7.2f}" if b else "      -"
 
@@ -205,6 +237,7 @@ def main():
 
     rows, memory = side_by_side(build, seconds)
     rows["flight"] = flight(build, seconds)
+    rows.update(watched(build, seconds))
 
     print(f"{'phase':9} {'measure':22} {'fish':>10} {'oneko':>10} {'ratio':>7}")
     for phase, r in rows.items():

@@ -42,6 +42,21 @@ void Fish::startDrag(MouseButton button) {
     platform_.fishStartDrag();
 }
 
+// A press under way when the fish goes is forgotten: its release may never
+// come (the window system moves no hidden window and drops its grab).
+void Fish::setOutOfTheWay(bool out) {
+    if (out == outOfTheWay_ || closed_) return;
+    outOfTheWay_ = out;
+    if (out) {
+        clicks_.cancel();
+        timer.setSuspended(true);
+        platform_.fishHide();
+    } else {
+        platform_.fishShow();
+        timer.setSuspended(false);
+    }
+}
+
 void Fish::close() {
     if (closed_) return;
     closed_ = true;

@@ -42,6 +42,13 @@ public:
     void quitFromMenu();
     void close();
 
+    // Out of sight while a full-screen window has the focus: the window
+    // hidden where it is and the timer suspended; back as it was when let go
+    // (asleep stays asleep, a waiting fish looks at the pointer again). Never
+    // saved: a program that ends meanwhile starts with the fish in sight.
+    void setOutOfTheWay(bool out);
+    bool outOfTheWay() const { return outOfTheWay_; }
+
     // Mouse input on the window, sorted into the clicks, double-clicks and
     // drags of the fish's body and of its sleep mark (fish/mouse.cpp).
     void mouseDown(MouseButton button, Point local, bool isDouble);
@@ -92,6 +99,7 @@ private:
     bool sleepMarkShown_ = false;
     int shownFrame_ = -1;
     bool closed_ = false;
+    bool outOfTheWay_ = false;
     bool trayIconShown_ = false;
     ClickOrder<Target> clicks_;
     bool lastClickToggled_ = false;  // the last left release was a click

@@ -4,8 +4,9 @@
     python3 packaging/record_demo.py [path/to/kettlewing] [--out docs]
 
 writes docs/fish.gif (the fish flying after the pointer), docs/fish-2x.png (the
-fish on a desktop of scale 2), docs/settings.png (the settings window, opened
-from the fish's menu) and docs/tray.png; `--only fish-2x.png` makes one of them. Needs Xvfb, openbox,
+fish on a desktop of scale 2), docs/settings.png and docs/settings-en.png (the
+settings window in Japanese and in English, opened from the fish's menu) and
+docs/tray.png; `--only fish-2x.png` makes one of them. Needs Xvfb, openbox,
 xdotool, xsetroot (x11-xserver-utils) and ImageMagick: `scripts/deps package-test`.
 
 Frames are read straight from the X server every ~80 ms (ImageMagick's
@@ -112,12 +113,12 @@ def pointer_at(t):
     return PATH[-1][1:]
 
 
-def start(d, program, tmp, pointer=(40, 40)):
+def start(d, program, tmp, pointer=(40, 40), language="ja"):
     d.run("xsetroot", "-solid", BACKGROUND)
     runtime = os.path.join(tmp, "runtime")
     os.mkdir(runtime, 0o700)
     d.move_pointer(*pointer)
-    env = d.env(XDG_CONFIG_HOME=os.path.join(tmp, "config"), XDG_RUNTIME_DIR=runtime)
+    env = d.env(XDG_CONFIG_HOME=os.path.join(tmp, "config"), XDG_RUNTIME_DIR=runtime, LANGUAGE=language)
     p = d.spawn([program], env=env)
     fish = wait_for(lambda: d.windows(name=FISH, pid=p.pid), 15, "the fish window")[0]
     return p, fish
@@ -177,18 +178,23 @@ def record_fish_2x(d, program, out, tmp):
     p.wait(timeout=10)
 
 
-def record_settings(d, program, out, tmp):
-    p, fish = start(d, program, tmp)
+def record_settings(d, program, out, tmp, language="ja"):
+    p, fish = start(d, program, tmp, language=language)
     d.click(30, 35, button=3)
     wait_for(lambda: [w for w in d.windows(pid=p.pid) if w != fish], 10, "the menu")
-    d.key("c")
-    win = wait_for(lambda: d.windows(name=SETTINGS), 10, "the settings window")[0]
+    d.key("c" if language == "ja" else "t")  # 設定(&C), Se&ttings
+    title = SETTINGS if language == "ja" else "Kettlewing Settings"
+    win = wait_for(lambda: d.windows(name=title), 10, "the settings window")[0]
     wait_for(lambda: d.active_window() == win, 10, "the settings window to have focus")
     d.move_pointer(d.width - 10, d.height - 10)  # no hover highlight on a control
     frame = d.parent(win)  # openbox's frame: the title bar too
     d.run("import", "-window", str(frame), out)
     p.terminate()
     p.wait(timeout=10)
+
+
+def record_settings_en(d, program, out, tmp):
+    record_settings(d, program, out, tmp, language="en")
 
 
 def record_tray(d, program, out, tmp):
@@ -225,7 +231,8 @@ def main():
     program = os.path.abspath(args.program)
     os.makedirs(args.out, exist_ok=True)
     for name, record in (("fish.gif", record_gif), ("fish-2x.png", record_fish_2x),
-                         ("settings.png", record_settings), ("tray.png", record_tray)):
+                         ("settings.png", record_settings), ("settings-en.png", record_settings_en),
+                         ("tray.png", record_tray)):
         if args.only and name != args.only:
             continue
         tmp = tempfile.mkdtemp(prefix="kw-demo-")

@@ -47,6 +47,11 @@ public:
     virtual void onSettingsButton(ControlId id) = 0;
     virtual void onSettingsCloseBox() = 0;
 
+    // After Platform::watchFullScreen: the window with the focus became
+    // full-screen (true), or stopped being it: it left full-screen, lost the
+    // focus or closed (false).
+    virtual void onFullScreenChanged(bool fullScreen) = 0;
+
     // The session ends or the process was told to stop: end like a quit.
     virtual void onEndSession() = 0;
 };

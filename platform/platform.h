@@ -61,7 +61,9 @@ public:
     // "Win32: CreateWindowEx failed: <the system's message>".
     virtual std::string fishCreate(const std::string& caption, const std::vector<Image>& frames,
                                    const MenuDesc& menu) = 0;
-    virtual void fishShow() = 0;                  // makes it visible (loop start)
+    virtual void fishShow() = 0;                  // makes it visible (loop start, or again)
+    // Takes it off the screen where it is, as it is; fishShow brings it back.
+    virtual void fishHide() = 0;
     virtual void fishShowFrame(int frame) = 0;    // repaint and reshape to frame
     // Replaces every frame (the same ones at another scale) and resizes the
     // window to their size; the corner stays. The next fishShowFrame shows one.
@@ -83,6 +85,19 @@ public:
     // on the screen, without waking the program until then. Asking again
     // before that move changes nothing.
     virtual void watchPointerOnce() = 0;
+
+    // ---- the desktop ---------------------------------------------------------
+    // From now on, Events::onFullScreenChanged whenever the window that has
+    // the focus becomes full-screen or stops being it, driven by the window
+    // system's events alone (no polling). Told at once when a full-screen
+    // window has the focus already. The program's own windows never count.
+    virtual void watchFullScreen() = 0;
+    // Whether the system starts this very program at log-in, as its entry
+    // stands now (a desktop's own autostart manager may have turned it off).
+    virtual bool autostartEnabled() = 0;
+    // Makes autostartEnabled() give `on`. Empty when it does; otherwise why
+    // not, for the error box.
+    virtual std::string setAutostart(bool on) = 0;
 
     // ---- boxes ---------------------------------------------------------------
     // Modal; the event loop keeps running (ticks keep arriving). True for Yes.

@@ -1,4 +1,4 @@
-// The program's five settings: loaded once at start-up, edited by the
+// The program's six settings: loaded once at start-up, edited by the
 // settings window, saved all at once.
 //
 // Each value is kept as the file gave it, cut to its low 16 bits, so that a
@@ -33,6 +33,8 @@ struct Settings {
     std::uint16_t dblClickDead = 0;  // DblClickDead: 1 = a double-click quits at once
     std::uint16_t notStop = 0;       // NotStop: 0 = the fish stops at arc ends
     std::uint16_t interval = kDefaultInterval;  // Intvl: movement period in ms
+    // FullScreenHide: 1 = out of sight while a full-screen window has the focus
+    std::uint16_t fullScreenHide = 1;
 
     // Reads the file; anything missing or malformed gives the default, and
     // each row's rule shapes what was read.
@@ -69,6 +71,7 @@ inline constexpr SettingRow kSettingRows[] = {
     {"Fish", "DblClickDead", &Settings::dblClickDead},
     {"Fish", "NotStop", &Settings::notStop},
     {"Fish", "Intvl", &Settings::interval, ValueRule::Period},
+    {"Fish", "FullScreenHide", &Settings::fullScreenHide},
 };
 
 inline bool isOn(std::uint16_t value) { return value == 1; }

@@ -1,5 +1,7 @@
 #include "settings_window/settings_form.h"
 
+#include "ui/messages.h"
+
 namespace kw {
 
 namespace {
@@ -13,6 +15,9 @@ std::uint16_t writtenWhenChecked(const ControlDesc& control) {
 SettingsForm::SettingsForm(Platform& platform, Settings& settings)
     : platform_(platform), settings_(settings) {
     const TrackBarDesc& range = kSettingsForm.trackBar;
+    boxes_.try_emplace(
+        ControlId::AutostartBox,
+        [&platform](bool on) { platform.settingsSetChecked(ControlId::AutostartBox, on); }, [] {});
     for (const ControlDesc& control : kSettingsForm.controls) {
         if (control.setting == nullptr) continue;
         const ControlId id = control.id;
@@ -62,6 +67,7 @@ void SettingsForm::show() {
         return;
     }
     visible_ = true;
+    boxes_.at(ControlId::AutostartBox).setChecked(platform_.autostartEnabled());
     platform_.settingsShow();
 }
 
@@ -72,6 +78,20 @@ void SettingsForm::hide() {
 }
 
 void SettingsForm::save() { settings_.save(platform_, platform_.settingsPath()); }
+
+// Only a change is written: an entry the box already shows is left as the
+// system has it. A refused change is said with the system's reason, and the
+// box then shows the entry as it stands.
+bool SettingsForm::applyAutostart() {
+    CheckBox& box = boxes_.at(ControlId::AutostartBox);
+    const bool wanted = box.checked();
+    if (wanted == platform_.autostartEnabled()) return true;
+    const std::string why = platform_.setAutostart(wanted);
+    if (why.empty()) return true;
+    platform_.showError(withReason(tr(kNoAutostart), why), std::string(kAppTitle));
+    box.setChecked(platform_.autostartEnabled());
+    return false;
+}
 
 bool SettingsForm::checked(ControlId id) const {
     const auto box = boxes_.find(id);
@@ -91,14 +111,18 @@ void SettingsForm::userMovedBar(ControlId id, int pos) {
     if (auto bar = bars_.find(id); bar != bars_.end()) bar->second.userPosition(pos);
 }
 
-// OK saves, then closes; a refused save leaves the window open.
+// OK saves, then closes; a refused save or autostart change leaves the
+// window open.
 void SettingsForm::buttonClicked(ControlId id) {
     switch (id) {
     case ControlId::Ok:
         save();
-        hide();
+        if (applyAutostart()) hide();
         return;
-    case ControlId::Apply: save(); return;
+    case ControlId::Apply:
+        save();
+        applyAutostart();
+        return;
     case ControlId::Cancel: hide(); return;
     default: return;
     }

@@ -1,10 +1,13 @@
-// What the settings window does, whatever window shows it: speed and four
-// switches. Three settings act on the running fish at once; the two
-// application-level ones wait for the next start. OK and Apply save them all;
-// Cancel and the close box only hide the window.
+// What the settings window does, whatever window shows it: speed and five
+// switches, and whether the program starts at log-in. Four settings act on
+// the running fish at once; the two application-level ones wait for the next
+// start. OK and Apply save them all and make the system's autostart entry
+// what the log-in box says; Cancel and the close box only hide the window.
 //
 // Its controls come from the declared form (ui/forms.h): each control that
-// names a setting is a check box or a track bar bound to that setting.
+// names a setting is a check box or a track bar bound to that setting. The
+// log-in box names none: it shows the system's entry as it is each time the
+// window opens.
 #pragma once
 
 #include <map>
@@ -40,6 +43,9 @@ public:
 
 private:
     void save();
+    // Makes the system's entry what the log-in box says; false when the
+    // system refused (the error box has said why).
+    bool applyAutostart();
 
     Platform& platform_;
     Settings& settings_;

@@ -19,6 +19,8 @@ enum class ControlId {
     SingleCopyBox,     // keep later copies out (from the next start)
     QuickQuitBox,      // a double-click on the fish quits without asking
     NeverStopBox,      // the fish never stops, punches or blinks
+    FullScreenHideBox, // out of sight while a full-screen window has the focus
+    AutostartBox,      // started at log-in: the system's entry, not a setting
     SpeedCaption,
     FasterCaption,
     SpeedBar,          // the movement period in ms: left is faster
@@ -111,11 +113,12 @@ inline constexpr FontDesc kJapaneseFont{"ＭＳ Ｐゴシック", "IPAPGothic", 
 
 // The settings window. A control that shows a setting names its field; the
 // box that keeps later copies out shows DoubleExe, which lets several run,
-// so checking it writes 0.
+// so checking it writes 0. The log-in box shows no setting: the system's
+// autostart entry is its only state.
 inline constexpr DeclaredForm kSettingsForm{
     "Kettlewing 設定",
     240,
-    185,
+    233,
     kJapaneseFont,
     {kFastestInterval, kSlowestInterval, 5},
     std::to_array<ControlDesc>({
@@ -127,13 +130,16 @@ inline constexpr DeclaredForm kSettingsForm{
          "魚をダブルクリックで即終了", 0, &Settings::dblClickDead},
         {ControlId::NeverStopBox, ControlKind::CheckBox, {8, 72, 209, 25},
          "止まらない（パンチ・まばたきしない）", 2, &Settings::notStop},
-        {ControlId::SpeedCaption, ControlKind::Label, {8, 104, 65, 12}, "魚のスピード", -1},
-        {ControlId::FasterCaption, ControlKind::Label, {8, 128, 19, 12}, "速く", -1},
-        {ControlId::SpeedBar, ControlKind::TrackBar, {32, 120, 169, 25}, "", 1, &Settings::interval},
-        {ControlId::SlowerCaption, ControlKind::Label, {208, 128, 19, 12}, "遅く", -1},
-        {ControlId::Ok, ControlKind::Button, {8, 152, 65, 25}, "OK", 3},
-        {ControlId::Cancel, ControlKind::Button, {88, 152, 65, 25}, "キャンセル", 4},
-        {ControlId::Apply, ControlKind::Button, {168, 152, 65, 25}, "適用", 5},
+        {ControlId::FullScreenHideBox, ControlKind::CheckBox, {8, 96, 225, 25},
+         "全画面のウィンドウの前では隠れる", 8, &Settings::fullScreenHide},
+        {ControlId::AutostartBox, ControlKind::CheckBox, {8, 120, 145, 25}, "ログイン時に起動する", 9},
+        {ControlId::SpeedCaption, ControlKind::Label, {8, 152, 65, 12}, "魚のスピード", -1},
+        {ControlId::FasterCaption, ControlKind::Label, {8, 176, 19, 12}, "速く", -1},
+        {ControlId::SpeedBar, ControlKind::TrackBar, {32, 168, 169, 25}, "", 1, &Settings::interval},
+        {ControlId::SlowerCaption, ControlKind::Label, {208, 176, 19, 12}, "遅く", -1},
+        {ControlId::Ok, ControlKind::Button, {8, 200, 65, 25}, "OK", 3},
+        {ControlId::Cancel, ControlKind::Button, {88, 200, 65, 25}, "キャンセル", 4},
+        {ControlId::Apply, ControlKind::Button, {168, 200, 65, 25}, "適用", 5},
     }),
 };
 

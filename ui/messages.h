@@ -10,6 +10,8 @@ namespace kw {
 
 // When the fish window cannot be made.
 inline constexpr std::string_view kNoFishWindow = "魚のウィンドウを作れません。";
+// When the log-in box's change cannot be made; the system's reason follows.
+inline constexpr std::string_view kNoAutostart = "ログイン時の起動を変えられません。";
 // The full stop the error box puts after the text of an error that ended a
 // handler ("." in English).
 inline constexpr std::string_view kFullStop = "。";

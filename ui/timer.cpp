@@ -25,6 +25,12 @@ void Timer::resume() {
     update();
 }
 
+void Timer::setSuspended(bool on) {
+    if (on == suspended_) return;
+    suspended_ = on;
+    update();
+}
+
 void Timer::update() {
     paused_ = false;
     if (ticking())

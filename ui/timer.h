@@ -5,7 +5,10 @@
 //  - disabling keeps the period;
 //  - a pause stops the ticks without changing the period or the enabled
 //    state; resuming restarts the countdown; enabling, disabling or a new
-//    period ends a pause.
+//    period ends a pause;
+//  - a suspended timer never ticks, whatever else is asked of it: its
+//    period, enabled state and pause are kept, and the countdown starts anew
+//    when it is let go (a pause ends then too).
 #pragma once
 
 #include <functional>
@@ -22,13 +25,15 @@ public:
     unsigned interval() const { return interval_; }
     bool enabled() const { return enabled_; }
     // True when a platform tick should run the tick handler.
-    bool ticking() const { return enabled_ && interval_ != 0; }
+    bool ticking() const { return enabled_ && interval_ != 0 && !suspended_; }
 
     void setInterval(unsigned periodMs);
     void setEnabled(bool on);
     void pause();
     void resume();
     bool paused() const { return paused_; }
+    void setSuspended(bool on);
+    bool suspended() const { return suspended_; }
 
 private:
     void update();
@@ -38,6 +43,7 @@ private:
     unsigned interval_ = 1000;  // the component's default period
     bool enabled_ = false;      // disabled when loaded
     bool paused_ = false;
+    bool suspended_ = false;
 };
 
 }  // namespace kw

@@ -108,9 +108,11 @@ void FishWindow::replaceFrames(const std::vector<Image>& frames) {
     moving_ = false;
 }
 
+// Shown again while a box is up (a full-screen window left meanwhile), it
+// stays below the box.
 void FishWindow::show() {
     ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
-    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, heldOff_ ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void FishWindow::showFrame(int frame) {

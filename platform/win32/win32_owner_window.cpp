@@ -49,9 +49,19 @@ LRESULT CALLBACK OwnerWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     // Sent to every top-level window when monitors or their scales change.
     case WM_DISPLAYCHANGE:
     case WM_SETTINGCHANGE:
-    case WM_DPICHANGED: forgetMonitorScales(); return DefWindowProcW(hwnd, msg, wp, lp);
+    case WM_DPICHANGED:
+        forgetMonitorScales();
+        self->OnDesktopChange(msg, wp);
+        return DefWindowProcW(hwnd, msg, wp, lp);
     default: return DefWindowProcW(hwnd, msg, wp, lp);
     }
+}
+
+// Every setting change comes as WM_SETTINGCHANGE; only the work area's
+// moves windows.
+void OwnerWindow::OnDesktopChange(UINT msg, WPARAM wp) {
+    if (msg == WM_SETTINGCHANGE && wp != SPI_SETWORKAREA) return;
+    if (onDesktopChange_) onDesktopChange_();
 }
 
 // Closing the application (taskbar button, taskkill) ends it like a quit

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/events.h"
@@ -24,13 +25,18 @@ public:
     OwnerWindow& operator=(const OwnerWindow&) = delete;
 
     HWND handle() const { return hwnd_; }
+    // Called when monitors, their scales or the work area change.
+    void setOnDesktopChange(std::function<void()> handler) { onDesktopChange_ = std::move(handler); }
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void OnClose();
 
+    void OnDesktopChange(UINT msg, WPARAM wp);
+
     Events& events_;
     HWND hwnd_ = nullptr;
+    std::function<void()> onDesktopChange_;
 };
 
 }  // namespace kw::win32

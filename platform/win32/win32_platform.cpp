@@ -4,9 +4,11 @@
 
 #include <ctime>
 
+#include "platform/win32/win32_autostart.h"
 #include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_fish_window.h"
+#include "platform/win32/win32_fullscreen_watch.h"
 #include "platform/win32/win32_languages.h"
 #include "platform/win32/win32_owner_window.h"
 #include "platform/win32/win32_pointer.h"
@@ -111,6 +113,7 @@ std::string Win32Platform::fishCreate(const std::string& caption, const std::vec
 }
 
 void Win32Platform::fishShow() { fish_->show(); }
+void Win32Platform::fishHide() { fish_->hide(); }
 void Win32Platform::fishShowFrame(int frame) { fish_->showFrame(frame); }
 void Win32Platform::fishSetFrames(const std::vector<Image>& frames) { fish_->replaceFrames(frames); }
 void Win32Platform::fishMove(int left, int top) { fish_->moveTo(left, top); }
@@ -133,6 +136,25 @@ void Win32Platform::popupMenu(Point screen) { fish_->popupMenu(screen); }
 void Win32Platform::timerStart(unsigned periodMs) { clock_->start(periodMs); }
 void Win32Platform::timerStop() { clock_->stop(); }
 void Win32Platform::watchPointerOnce() { pointerWatch_->arm(); }
+
+// ---- the desktop ------------------------------------------------------------
+
+// Without the hooks the fish only stays in sight: nothing to tell the user.
+// Monitors and the work area moving look again (the owner window hears of it).
+void Win32Platform::watchFullScreen() {
+    if (fullScreen_) return;
+    fullScreen_ = std::make_unique<FullScreenWatch>([this](bool full) { events_->onFullScreenChanged(full); });
+    owner_->setOnDesktopChange([watch = fullScreen_.get()] { watch->recheck(); });
+    const std::string failure = fullScreen_->start();
+    if (!failure.empty()) OutputDebugStringW(wide("Kettlewing: " + failure + "\n").c_str());
+}
+
+bool Win32Platform::autostartEnabled() { return RunEntry::forThisProgram().read() == AutostartState::Enabled; }
+
+std::string Win32Platform::setAutostart(bool on) {
+    const LONG error = RunEntry::forThisProgram().write(on ? AutostartState::Enabled : AutostartState::Disabled);
+    return error == ERROR_SUCCESS ? std::string() : failureText("Writing the Run key", static_cast<unsigned long>(error));
+}
 
 // ---- boxes ------------------------------------------------------------------
 

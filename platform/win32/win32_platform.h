@@ -15,6 +15,7 @@
 namespace kw::win32 {
 
 class FishWindow;
+class FullScreenWatch;
 class OwnerWindow;
 class PointerWatch;
 class SettingsWindow;
@@ -49,6 +50,7 @@ public:
     std::string fishCreate(const std::string& caption, const std::vector<Image>& frames,
                            const MenuDesc& menu) override;
     void fishShow() override;
+    void fishHide() override;
     void fishShowFrame(int frame) override;
     void fishSetFrames(const std::vector<Image>& frames) override;
     void fishMove(int left, int top) override;
@@ -60,6 +62,10 @@ public:
     void timerStart(unsigned periodMs) override;
     void timerStop() override;
     void watchPointerOnce() override;
+
+    void watchFullScreen() override;
+    bool autostartEnabled() override;
+    std::string setAutostart(bool on) override;
 
     bool ask(const QuestionDesc& question) override;
     void showError(const std::string& text, const std::string& caption) override;
@@ -92,6 +98,7 @@ private:
     std::unique_ptr<Tray> tray_;
     std::unique_ptr<FishWindow> fish_;
     std::unique_ptr<SettingsWindow> settings_;
+    std::unique_ptr<FullScreenWatch> fullScreen_;
 };
 
 }  // namespace kw::win32

@@ -24,7 +24,7 @@ struct Claim {
 // The example lists each key with its default.
 const Claim kClaims[] = {
     {"Unit", "NoTaskTray", 0, 1}, {"Unit", "DoubleExe", 0, 1}, {"Fish", "DblClickDead", 0, 1},
-    {"Fish", "NotStop", 0, 1},    {"Fish", "Intvl", 25, 10},
+    {"Fish", "NotStop", 0, 1},    {"Fish", "Intvl", 25, 10},      {"Fish", "FullScreenHide", 1, 0},
 };
 
 // Read with a default no example value has, so a value that does not read
@@ -123,7 +123,7 @@ TEST(ReadmeExample, ManualPageBlockReadsAsItSays) {
 TEST(ReadmeExample, CatchesACommentAfterAValue) {
     const std::string commentedAfter =
         "[Unit]\nNoTaskTray=0 ; 1: no icon\nDoubleExe=0\nExtra=1\n"
-        "[Fish]\nDblClickDead=0\nNotStop=0   ; 1: never stops\nIntvl=25\n";
+        "[Fish]\nDblClickDead=0\nNotStop=0   ; 1: never stops\nIntvl=25\nFullScreenHide=1\n";
     EXPECT_EQ(misread(commentedAfter), (Misread{"unclaimed line: Extra=1", "NoTaskTray=0",
                                                 "NoTaskTray=1", "NotStop=0", "NotStop=1"}));
 }

@@ -19,12 +19,14 @@ TEST(Settings, LoadTable) {
         Settings expected;
     };
     const Case cases[] = {
-        {"no file: defaults, a single copy", {}, {0, 0, 0, 0, 25}},
+        {"no file: defaults, a single copy, out of the way of full screen", {}, {0, 0, 0, 0, 25, 1}},
         {"all set", "[Unit]\nNoTaskTray=1\nDoubleExe=1\n[Fish]\nDblClickDead=1\nNotStop=1\nIntvl=30\n",
          {1, 1, 1, 1, 30}},
         {"names match without case", "[unit]\nnotasktray=1\n[FISH]\nINTVL=12\n", {1, 0, 0, 0, 12}},
-        {"values other than 0 and 1 are kept", "[Unit]\nNoTaskTray=2\n[Fish]\nNotStop=7\n",
-         {2, 0, 0, 7, 25}},
+        {"values other than 0 and 1 are kept", "[Unit]\nNoTaskTray=2\n[Fish]\nNotStop=7\nFullScreenHide=2\n",
+         {2, 0, 0, 7, 25, 2}},
+        {"full-screen hiding off", "[Fish]\nFullScreenHide=0\n", {0, 0, 0, 0, 25, 0}},
+        {"full-screen hiding not a number: on", "[Fish]\nFullScreenHide=no\n", {0, 0, 0, 0, 25, 1}},
         {"low 16 bits", "[Unit]\nDoubleExe=65536\n[Fish]\nIntvl=65561\n", {0, 0, 0, 0, 25}},
         {"hex forms", "[Fish]\nIntvl=0x20\nNotStop=$1\n", {0, 0, 0, 1, 32}},
         {"not a number: the default", "[Fish]\nIntvl=letters\nNotStop=1 ; yes\n", {0, 0, 0, 0, 25}},
@@ -58,15 +60,15 @@ TEST(Settings, AnUnreadableFileLoadsTheDefaults) {
     EXPECT_EQ(Settings::load(p, p.path), Settings{});
 }
 
-TEST(Settings, SaveWritesAllFiveInOrderInOneReplaceAndKeepsTheRest) {
+TEST(Settings, SaveWritesAllSixInOrderInOneReplaceAndKeepsTheRest) {
     FakePlatform p;
     p.files[p.path] = "; mine\r\n[Fish]\r\nIntvl=0x20\r\n[Other]\r\nkeep=me\r\n";
-    Settings{1, 0, 2, 1, 40}.save(p, p.path);
+    Settings{1, 0, 2, 1, 40, 0}.save(p, p.path);
     EXPECT_EQ(p.log, std::vector<std::string>{"write"});
     EXPECT_EQ(p.files[p.path],
-              "; mine\r\n[Fish]\r\nIntvl=40\r\nDblClickDead=2\r\nNotStop=1\r\n[Other]\r\nkeep=me\r\n"
-              "[Unit]\r\nNoTaskTray=1\r\nDoubleExe=0\r\n");
-    EXPECT_EQ(Settings::load(p, p.path), (Settings{1, 0, 2, 1, 40}));
+              "; mine\r\n[Fish]\r\nIntvl=40\r\nDblClickDead=2\r\nNotStop=1\r\nFullScreenHide=0\r\n"
+              "[Other]\r\nkeep=me\r\n[Unit]\r\nNoTaskTray=1\r\nDoubleExe=0\r\n");
+    EXPECT_EQ(Settings::load(p, p.path), (Settings{1, 0, 2, 1, 40, 0}));
 }
 
 // ASCII text as UTF-16 with its mark.
@@ -79,7 +81,7 @@ std::string utf16(std::string_view ascii, bool bigEndian) {
 // A save keeps the file's byte-order mark, its encoding and its line breaks,
 // as the Windows profile functions do: one [Unit], not a second one.
 TEST(Settings, SaveKeepsTheFilesEncoding) {
-    const std::string added = "DoubleExe=0@[Fish]@DblClickDead=0@NotStop=0@Intvl=25@";
+    const std::string added = "DoubleExe=0@[Fish]@DblClickDead=0@NotStop=0@Intvl=25@FullScreenHide=1@";
     const auto lines = [&](std::string text, std::string_view eol) {
         for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, eol);
         return text;

@@ -14,6 +14,7 @@ TEST(TabOrder, StopsByNumberThenTheRestAsDeclared) {
         ControlId::QuickQuitBox, ControlId::SpeedBar, ControlId::NeverStopBox,
         ControlId::Ok, ControlId::Cancel, ControlId::Apply,
         ControlId::SingleCopyBox, ControlId::NoTrayIconBox,
+        ControlId::FullScreenHideBox, ControlId::AutostartBox,
         ControlId::SpeedCaption, ControlId::FasterCaption, ControlId::SlowerCaption,
     };
     EXPECT_EQ(ids, expected);

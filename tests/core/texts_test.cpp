@@ -40,7 +40,8 @@ TEST(Texts, EveryTextOfTheProgramHasAnEnglishTranslation) {
     useLanguages({"en"});
     std::vector<std::string_view> texts = {kSettingsForm.caption, kQuitQuestion.text,
                                            kQuitQuestion.caption, kQuitQuestion.yes,
-                                           kQuitQuestion.no, kNoFishWindow, kFullStop};
+                                           kQuitQuestion.no, kNoFishWindow, kNoAutostart,
+                                           kFullStop};
     for (const ControlDesc& c : kSettingsForm.controls)
         if (!c.text.empty() && c.text != "OK") texts.push_back(c.text);
     for (const MenuItemDesc& item : kFishMenu.items) texts.push_back(item.text);

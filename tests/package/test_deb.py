@@ -209,7 +209,7 @@ class DebTest(unittest.TestCase):
                         "SETTINGS FILE", "FILES", "ENVIRONMENT"):
             with self.subTest(heading=heading):
                 self.assertRegex(result.stdout, rf"(?m)^{heading}$")
-        for key in ("NoTaskTray", "DoubleExe", "DblClickDead", "NotStop", "Intvl",
+        for key in ("NoTaskTray", "DoubleExe", "DblClickDead", "NotStop", "Intvl", "FullScreenHide",
                     "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "DISPLAY"):
             with self.subTest(key=key):
                 self.assertIn(key, result.stdout)

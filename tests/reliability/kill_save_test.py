@@ -23,10 +23,10 @@ TRIALS = int(sys.argv[2]) if len(sys.argv) > 2 else 300
 
 # A hand-edited file: comments, an unknown section, CRLF, odd spacing.
 TEMPLATE = ("; my fish\r\n[Unit]\r\nNoTaskTray={0}\r\n  DoubleExe = {1}\r\n\r\n"
-            "[Other]\r\nkeep=me\r\n[Fish]\r\nDblClickDead={2}\r\nNotStop={3}\r\nIntvl={4}\r\n"
+            "[Other]\r\nkeep=me\r\n[Fish]\r\nDblClickDead={2}\r\nNotStop={3}\r\nIntvl={4}\r\nFullScreenHide={5}\r\n"
             "; end\r\n")
 VALUE = re.compile(r"NoTaskTray=(\d+)\r\n  DoubleExe = (\d+)\r\n.*DblClickDead=(\d+)\r\n"
-                   r"NotStop=(\d+)\r\nIntvl=(\d+)\r\n", re.S)
+                   r"NotStop=(\d+)\r\nIntvl=(\d+)\r\nFullScreenHide=(\d+)\r\n", re.S)
 
 
 def whole(text):
@@ -35,7 +35,7 @@ def whole(text):
     if not m:
         return False
     values = m.groups()
-    allowed = [("0", "1")] * 4 + [("10", "40")]
+    allowed = [("0", "1")] * 4 + [("10", "40"), ("0", "1")]
     return (all(v in ok for v, ok in zip(values, allowed))
             and text == TEMPLATE.format(*values))
 
@@ -46,7 +46,7 @@ class KillWhileSaving(unittest.TestCase):
         with tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "kettlewing.ini")
             with open(path, "w", newline="") as f:
-                f.write(TEMPLATE.format(0, 0, 0, 0, 10))
+                f.write(TEMPLATE.format(0, 0, 0, 0, 10, 0))
             killed_mid_run = 0
             for trial in range(TRIALS):
                 p = subprocess.Popen([SAVE_LOOP, path])
@@ -71,7 +71,7 @@ class FullDisk(unittest.TestCase):
             subprocess.run(["mount", "-t", "tmpfs", "-o", "size=8k", "tmpfs", mnt], check=True)
             try:
                 path = os.path.join(mnt, "kettlewing.ini")
-                original = TEMPLATE.format(1, 1, 1, 1, 40)
+                original = TEMPLATE.format(1, 1, 1, 1, 40, 1)
                 with open(path, "w", newline="") as f:
                     f.write(original)
                 # Fill every block that is left.

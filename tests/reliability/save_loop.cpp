@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     try {
         for (long i = 0; rounds == 0 || i < rounds; ++i) {
             const auto v = static_cast<std::uint16_t>(i % 2);
-            const kw::Settings settings{v, v, v, v, static_cast<std::uint16_t>(10 + 30 * v)};
+            const kw::Settings settings{v, v, v, v, static_cast<std::uint16_t>(10 + 30 * v), v};
             settings.save(store, argv[1]);
         }
     } catch (const kw::IniWriteError& e) {

@@ -62,6 +62,18 @@ void FakePlatform::fishShow() {
     shown = true;
 }
 
+void FakePlatform::fishHide() {
+    log.push_back("fishHide");
+    shown = false;
+}
+
+std::string FakePlatform::setAutostart(bool on) {
+    log.push_back(on ? "autostartOn" : "autostartOff");
+    ++autostartWrites;
+    if (autostartFailure.empty()) autostart = on;
+    return autostartFailure;
+}
+
 void FakePlatform::fishShowFrame(int f) {
     frame = f;
     ++frameChanges;

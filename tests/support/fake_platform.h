@@ -28,6 +28,10 @@ public:
     GuardResult guardResult = GuardResult::Created;
     // fishCreate's answer: the window is made when it is empty.
     std::string fishCreateFailure;
+    // The system's autostart entry: whether it starts the program, and
+    // setAutostart's answer (done when empty; the entry stays as it was).
+    bool autostart = false;
+    std::string autostartFailure;
     // The monitors' scales by place; scale 1 everywhere when unset.
     std::function<int(Point)> scaleAt;
 
@@ -43,6 +47,8 @@ public:
     int frameSets = 0;  // fishSetFrames after creation
     int moves = 0;
     bool shown = false;
+    bool fullScreenWatched = false;
+    int autostartWrites = 0;
     bool closed = false;
     bool trayShown = false;
     std::string trayTip;
@@ -83,6 +89,7 @@ public:
     std::string fishCreate(const std::string& caption, const std::vector<Image>& frames,
                            const MenuDesc& menu) override;
     void fishShow() override;
+    void fishHide() override;
     void fishShowFrame(int frame) override;
     void fishSetFrames(const std::vector<Image>& frames) override;
     void fishMove(int left, int top) override;
@@ -94,6 +101,10 @@ public:
     void timerStart(unsigned periodMs) override;
     void timerStop() override;
     void watchPointerOnce() override;
+
+    void watchFullScreen() override { fullScreenWatched = true; }
+    bool autostartEnabled() override { return autostart; }
+    std::string setAutostart(bool on) override;
 
     bool ask(const QuestionDesc& question) override;
     void showError(const std::string& text, const std::string& caption) override;

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/linux/qt/qt_autostart.h"
+#include "platform/linux/qt/qt_fullscreen.h"
 #include "platform/linux/qt/qt_boxes.h"
 #include "platform/linux/posix/posix_files.h"
 #include "platform/linux/x11/x11_fish_window.h"
@@ -38,6 +40,7 @@ QtPlatform::~QtPlatform() {
     pointer_.reset();
     tray_.reset();
     settings_.reset();
+    fullScreen_.reset();
     fish_.reset();
     owner_.reset();
     menu_.reset();
@@ -152,6 +155,7 @@ void QtPlatform::fishShow() {
     fish_->show();
 }
 
+void QtPlatform::fishHide() { fish_->hide(); }
 void QtPlatform::fishShowFrame(int frame) { fish_->showFrame(frame); }
 void QtPlatform::fishSetFrames(const std::vector<Image>& frames) { fish_->replaceFrames(frames); }
 void QtPlatform::fishMove(int left, int top) { fish_->moveTo(left, top); }
@@ -185,6 +189,16 @@ void QtPlatform::watchPointerOnce() {
     watchingSource_ = pointer_ != nullptr;
     fish_->watchPointerOnce();
 }
+
+// ---- the desktop ----------------------------------------------------------------
+
+void QtPlatform::watchFullScreen() {
+    if (!fullScreen_) fullScreen_ = std::make_unique<FullScreenFollow>(*fish_, *events_);
+    fullScreen_->start();
+}
+
+bool QtPlatform::autostartEnabled() { return qt::autostartEnabled(); }
+std::string QtPlatform::setAutostart(bool on) { return qt::setAutostart(on); }
 
 // ---- boxes ----------------------------------------------------------------------
 

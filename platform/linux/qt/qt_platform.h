@@ -21,6 +21,7 @@ class PointerSource;
 
 namespace kw::qt {
 
+class FullScreenFollow;
 class OwnerWindow;
 class SettingsWindow;
 class Tray;
@@ -52,6 +53,7 @@ public:
     std::string fishCreate(const std::string& caption, const std::vector<Image>& frames,
                            const MenuDesc& menu) override;
     void fishShow() override;
+    void fishHide() override;
     void fishShowFrame(int frame) override;
     void fishSetFrames(const std::vector<Image>& frames) override;
     void fishMove(int left, int top) override;
@@ -63,6 +65,10 @@ public:
     void timerStart(unsigned periodMs) override;
     void timerStop() override;
     void watchPointerOnce() override;
+
+    void watchFullScreen() override;
+    bool autostartEnabled() override;
+    std::string setAutostart(bool on) override;
 
     bool ask(const QuestionDesc& question) override;
     void showError(const std::string& text, const std::string& caption) override;
@@ -91,6 +97,7 @@ private:
     MenuDesc menuDesc_{};
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<x11::FishWindow> fish_;
+    std::unique_ptr<FullScreenFollow> fullScreen_;  // goes before the fish window
     std::unique_ptr<wayland::PointerSource> pointer_;  // null: the X server's pointer
     bool watchingSource_ = false;
     std::unique_ptr<SettingsWindow> settings_;

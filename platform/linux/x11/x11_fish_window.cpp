@@ -190,6 +190,18 @@ void FishWindow::show() {
     XFlush(x_->display);
 }
 
+void FishWindow::hide() {
+    XWithdrawWindow(x_->display, x_->window, DefaultScreen(x_->display));
+    XFlush(x_->display);
+}
+
+Display* FishWindow::display() { return x_->display; }
+unsigned long FishWindow::window() const { return x_->window; }
+
+void FishWindow::setEventFilter(std::function<bool(const XEvent&)> filter) {
+    x_->filter = std::move(filter);
+}
+
 // A mapped window's state is the window manager's: it is asked to change it
 // (_NET_WM_STATE, 1 adds, 0 removes, from an application). The request has
 // reached the server when this returns, before anything the caller maps next.

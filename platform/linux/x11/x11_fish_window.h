@@ -12,11 +12,15 @@
 // (x11_tick_clock.h).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/events.h"
+
+struct _XDisplay;
+union _XEvent;
 
 namespace kw::x11 {
 
@@ -36,6 +40,8 @@ public:
     // Maps the window, above the others and out of the taskbar and pager
     // (set before every map: the window manager drops _NET_WM_STATE on unmap).
     void show();
+    // Withdrawn where it is; show() maps it again.
+    void hide();
     // Above the other windows (the usual) or among them: a box the program
     // shows must not have the fish over it.
     void setAbove(bool above);
@@ -51,6 +57,12 @@ public:
     Point position();
     // Events::onPointerMoved once, at the next move of a pointing device.
     void watchPointerOnce();
+
+    // The window's own connection, for a watch that shares its event pump;
+    // the filter sees every event first and keeps the ones it returns true for.
+    _XDisplay* display();
+    unsigned long window() const;
+    void setEventFilter(std::function<bool(const _XEvent&)> filter);
 
 private:
     explicit FishWindow(Events& events);

@@ -43,6 +43,7 @@ void FishWindow::X::drain() {
 }
 
 void FishWindow::X::dispatch(XEvent& event) {
+    if (filter && filter(event)) return;
     switch (event.type) {
     case ButtonPress: onButtonPress(event.xbutton); break;
     case ButtonRelease: onButtonRelease(event.xbutton); break;

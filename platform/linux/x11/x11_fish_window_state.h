@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QSocketNotifier>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ struct FishWindow::X {
     std::vector<std::vector<XRectangle>> shapes;
     std::unique_ptr<QSocketNotifier> notifier;
     bool drainPosted = false;
+    std::function<bool(const XEvent&)> filter;  // sees every event first
     std::string failure;  // why the creation failed
 
     // XInput2's major opcode; 0 when the server has no XInput 2.

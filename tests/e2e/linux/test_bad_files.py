@@ -89,10 +89,11 @@ class BadSettingsFiles(Base):
             (sparse_gigabyte, TOO_LARGE, is_kept(stat.S_IFREG, 1 << 30)),
             (read_only, READ_ONLY, reads("[Fish]\nIntvl=30\n")),
             (link_into_dotfiles, None,
-             reads("; mine\n[Fish]\nIntvl=30\nDblClickDead=0\nNotStop=0\n" + saved, through_link=True)),
+             reads("; mine\n[Fish]\nIntvl=30\nDblClickDead=0\nNotStop=0\nFullScreenHide=1\n" + saved,
+                   through_link=True)),
             (dangling_link, None,
-             reads(saved + "[Fish]\nDblClickDead=0\nNotStop=0\nIntvl=25\n", through_link=True)),
-            (period_zero, None, reads("[Fish]\nIntvl=25\nDblClickDead=0\nNotStop=0\n" + saved)),
+             reads(saved + "[Fish]\nDblClickDead=0\nNotStop=0\nIntvl=25\nFullScreenHide=1\n", through_link=True)),
+            (period_zero, None, reads("[Fish]\nIntvl=25\nDblClickDead=0\nNotStop=0\nFullScreenHide=1\n" + saved)),
         ]
         for setup, reason, check in cases:
             with self.subTest(setup.__name__):

@@ -108,7 +108,7 @@ class ScaleTwoTest(FishTest):
             self.desktop.key("alt+y")
             rig.wait_exit(p)
 
-        self.assertEqual(sizes[2, "settings"][:2], (480, 370), sizes)
+        self.assertEqual(sizes[2, "settings"][:2], (480, 466), sizes)
         for window in ("settings", "question"):
             (w1, h1, ink1), (w2, h2, ink2) = sizes[1, window], sizes[2, window]
             with self.subTest(window=window, sizes=(sizes[1, window], sizes[2, window])):

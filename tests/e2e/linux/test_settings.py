@@ -8,9 +8,11 @@ from rig import ERROR, QUESTION, SETTINGS, FishTest, wait_exit, wait_for
 BODY = (30, 35)
 # Centres of controls in the client area (see the form in ui/forms.h).
 CHK_NOT_STOP = (20, 84)
-OK = (40, 164)
-CANCEL = (120, 164)
-APPLY = (200, 164)
+CHK_FULL_SCREEN = (20, 108)
+CHK_LOG_IN = (20, 132)
+OK = (40, 212)
+CANCEL = (120, 212)
+APPLY = (200, 212)
 
 # _MOTIF_WM_HINTS: its flags, functions and decorations.
 MWM_HINTS_FUNCTIONS = 0x1
@@ -18,7 +20,7 @@ MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x8, 0x10, 0x20
 MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
 
 SAVED_DEFAULTS = {"Unit": {"NoTaskTray": "0", "DoubleExe": "0"},
-                  "Fish": {"DblClickDead": "0", "NotStop": "0", "Intvl": "25"}}
+                  "Fish": {"DblClickDead": "0", "NotStop": "0", "Intvl": "25", "FullScreenHide": "1"}}
 
 
 class SettingsTest(FishTest):
@@ -57,7 +59,7 @@ class SettingsTest(FishTest):
         win = self.open_settings(p, wid)
         self.shot("settings", win)
         x, y, w, h = d.geometry(win)
-        self.assertEqual((w, h), (240, 185))
+        self.assertEqual((w, h), (240, 233))
         # Centred on the 1280x800 screen the first time (the frame aside).
         self.assertLessEqual(abs(x + w // 2 - 640), 20)
         self.assertLessEqual(abs(y + h // 2 - 400), 30)
@@ -68,7 +70,7 @@ class SettingsTest(FishTest):
         self.click_in(win, OK)
         self.gone(SETTINGS)
         expected = {"Unit": {"NoTaskTray": "0", "DoubleExe": "0"},
-                    "Fish": {"DblClickDead": "1", "NotStop": "0", "Intvl": "30"}}
+                    "Fish": {"DblClickDead": "1", "NotStop": "0", "Intvl": "30", "FullScreenHide": "1"}}
         self.assertEqual(self.read_ini(), expected)
         # DblClickDead acts at once: a double-click ends without a question.
         d.click(*self.catch(wid, BODY), repeat=2)
@@ -83,7 +85,7 @@ class SettingsTest(FishTest):
         self.click_in(win, APPLY)
         applied = dict(SAVED_DEFAULTS, Fish=dict(SAVED_DEFAULTS["Fish"], NotStop="1"))
         # Apply writes the keys one after another and leaves the window open:
-        # the file is done when it holds all five.
+        # the file is done when it holds all six.
         wait_for(lambda: self.read_ini() == applied, 10, "the applied settings in the file")
         self.assertEqual(d.windows(name=SETTINGS), [win])
 
@@ -104,6 +106,54 @@ class SettingsTest(FishTest):
         win = self.open_settings(p, wid)
         self.assertEqual(self.position(win), moved)
         self.assertEqual(self.read_ini(), applied)
+
+    def test_log_in_box_writes_and_removes_the_entry_and_reads_the_desktops_own(self):
+        entry = os.path.join(self.config, "autostart", "io.github.kettlewing.Kettlewing.desktop")
+        program = os.path.realpath(rig.BINARY)
+        p, wid = self.start()
+        win = self.open_settings(p, wid)
+        self.click_in(win, CHK_LOG_IN)
+        self.click_in(win, APPLY)
+        # A copy that is not the installed program is started by its full path.
+        wait_for(lambda: os.path.exists(entry), 10, "the autostart entry")
+        with open(entry) as f:
+            self.assertIn(f"Exec={program}\n", f.read())
+        self.click_in(win, CHK_LOG_IN)
+        self.click_in(win, OK)
+        self.gone(SETTINGS)
+        self.assertFalse(os.path.exists(entry))
+        with open(self.ini_path) as f:
+            self.assertNotIn("utostart", f.read())
+
+        # Turned off by a desktop's autostart manager: the box reads it
+        # unchecked, so one click checks it and OK writes an entry that starts.
+        for off in ("Hidden=true", "X-GNOME-Autostart-enabled=false"):
+            with self.subTest(off):
+                with open(entry, "w") as f:
+                    f.write(f"[Desktop Entry]\nType=Application\nName=Kettlewing\nExec={program}\n{off}\n")
+                win = self.open_settings(p, wid)
+                self.click_in(win, CHK_LOG_IN)
+                self.click_in(win, OK)
+                self.gone(SETTINGS)
+                with open(entry) as f:
+                    text = f.read()
+                self.assertNotIn(off, text)
+                self.assertIn(f"Exec={program}\n", text)
+
+        # Refused: the error box says why, and the program carries on.
+        os.remove(entry)
+        os.rmdir(os.path.dirname(entry))
+        open(os.path.dirname(entry), "w").close()
+        win = self.open_settings(p, wid)
+        self.click_in(win, CHK_LOG_IN)
+        self.click_in(win, APPLY)
+        box = self.window(ERROR)
+        wait_for(lambda: self.desktop.active_window() == box, 10, "the error box to have focus")
+        self.shot("autostart-refused", box)
+        self.desktop.key("Return")
+        self.gone(ERROR)
+        self.assertIsNone(p.poll())
+        self.assertEqual(self.desktop.windows(name=SETTINGS), [win])
 
     def test_refused_save_shows_the_error_and_carries_on(self):
         def inside_a_file(config):

@@ -63,7 +63,7 @@ class TrayTest(FishTest):
 
         # Right after the settings window was closed by Cancel.
         x, y = self.position(settings)
-        self.click(x + 120, y + 164)
+        self.click(x + 120, y + 212)  # Cancel
         self.gone(SETTINGS)
         menu = self.right_press(p, icon, [wid, icon])
         self.pick(p, menu, "s")

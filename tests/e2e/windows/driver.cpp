@@ -15,6 +15,15 @@
 //   mutex-held <name>           1 or 0
 //   profile-get <file> <section> <key>   GetPrivateProfileStringW (default "<none>")
 //   monitors                    one line per monitor: x,y,w,h of its rectangle, its DPI
+//   window <title> [popup]      a target window (runs until it is closed): prints its handle;
+//                               "popup" makes it borderless at the monitor's rectangle at once
+//   order <title> <what>        has the target window do it, and returns when it is done:
+//                               full (borderless at its monitor's rectangle), max, restore,
+//                               min, foreground, close
+//   reg-get <name>              the data of a value in the user's Run key
+//   reg-set <name> <data>       sets it (REG_SZ)
+//   reg-del <name>              removes it
+//   approved-set <name> on|off  Task Manager's start-up switch for that value
 //
 // The driver is aware of each monitor's DPI, as the program is: it reads and
 // sets places in the screen's own pixels at every DPI.
@@ -22,6 +31,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -250,6 +260,157 @@ BOOL CALLBACK MonitorFound(HMONITOR monitor, HDC, LPRECT r, LPARAM) {
 
 int monitors() { return EnumDisplayMonitors(nullptr, nullptr, MonitorFound, 0) ? 0 : 1; }
 
+// ---- the target window: what a video player or a maximised editor does ----
+
+constexpr const wchar_t* kTargetClass = L"KettlewingTestTarget";
+constexpr UINT kOrder = WM_APP + 1;
+
+struct Target {
+    LONG_PTR style = WS_OVERLAPPEDWINDOW;
+    WINDOWPLACEMENT placement{};
+    bool full = false;
+};
+Target g_target;
+
+// Borderless at its monitor's rectangle, the way players go full-screen.
+void goFullScreen(HWND h) {
+    if (!g_target.full) {
+        g_target.style = GetWindowLongPtrW(h, GWL_STYLE);
+        g_target.placement.length = sizeof g_target.placement;
+        GetWindowPlacement(h, &g_target.placement);
+    }
+    g_target.full = true;
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), &mi);
+    SetWindowLongPtrW(h, GWL_STYLE, (g_target.style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
+    SetWindowPos(h, HWND_TOP, mi.rcMonitor.left, mi.rcMonitor.top, mi.rcMonitor.right - mi.rcMonitor.left,
+                 mi.rcMonitor.bottom - mi.rcMonitor.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+}
+
+void restore(HWND h) {
+    if (g_target.full) {
+        g_target.full = false;
+        SetWindowLongPtrW(h, GWL_STYLE, g_target.style | WS_VISIBLE);
+        SetWindowPlacement(h, &g_target.placement);
+        SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
+    ShowWindow(h, SW_RESTORE);
+}
+
+// Windows reports a window's activation, moves and end to WinEvent hooks by
+// itself; Wine 8 does not, so the window says so itself, as user32 would.
+// (Where the system reports them too, a second report changes nothing.)
+LRESULT CALLBACK targetProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    switch (m) {
+    case WM_ACTIVATE:
+        if (LOWORD(w) != WA_INACTIVE) NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, h, OBJID_WINDOW, CHILDID_SELF);
+        break;
+    case WM_WINDOWPOSCHANGED: {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(l);
+        if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+            NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, h, OBJID_WINDOW, CHILDID_SELF);
+        break;
+    }
+    case WM_DESTROY:
+        NotifyWinEvent(EVENT_OBJECT_DESTROY, h, OBJID_WINDOW, CHILDID_SELF);
+        PostQuitMessage(0);
+        break;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        EndPaint(h, &ps);
+        return 0;
+    }
+    case kOrder:
+        switch (w) {
+        case 'F': goFullScreen(h); break;
+        case 'M': ShowWindow(h, SW_MAXIMIZE); break;
+        case 'R': restore(h); break;
+        case 'N': ShowWindow(h, SW_MINIMIZE); break;
+        case 'G': SetForegroundWindow(h); break;
+        case 'C': DestroyWindow(h); break;
+        default: return 0;
+        }
+        return 1;
+    }
+    return DefWindowProcW(h, m, w, l);
+}
+
+int targetWindow(const wchar_t* title, bool popup) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = targetProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kTargetClass;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    RegisterClassW(&wc);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
+    const RECT& m = mi.rcMonitor;
+    HWND h = popup ? CreateWindowExW(0, kTargetClass, title, WS_POPUP, m.left, m.top, m.right - m.left,
+                                     m.bottom - m.top, nullptr, nullptr, wc.hInstance, nullptr)
+                   : CreateWindowExW(0, kTargetClass, title, WS_OVERLAPPEDWINDOW, 200, 150, 400, 300, nullptr,
+                                     nullptr, wc.hInstance, nullptr);
+    if (!h) return 1;
+    ShowWindow(h, SW_SHOW);
+    SetForegroundWindow(h);
+    std::printf("%llu\n", number(h));
+    std::fflush(stdout);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+int order(const wchar_t* title, const std::wstring& what) {
+    const wchar_t code = what == L"full" ? L'F' : what == L"max" ? L'M' : what == L"restore" ? L'R'
+                       : what == L"min" ? L'N' : what == L"foreground" ? L'G' : what == L"close" ? L'C' : 0;
+    HWND h = FindWindowW(kTargetClass, title);
+    if (!code || !h) return 1;
+    // Sent, not posted: the answer comes once the window has done it.
+    DWORD_PTR done = 0;
+    if (!SendMessageTimeoutW(h, kOrder, code, 0, SMTO_ABORTIFHUNG, 10000, &done)) return 1;
+    return done == 1 ? 0 : 1;
+}
+
+// ---- the user's Run key ----
+
+constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const wchar_t* kApprovedKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
+
+int regGet(const wchar_t* name) {
+    wchar_t data[4096] = {};
+    DWORD bytes = sizeof data;
+    if (RegGetValueW(HKEY_CURRENT_USER, kRunKey, name, RRF_RT_REG_SZ | RRF_NOEXPAND, nullptr, data, &bytes) !=
+        ERROR_SUCCESS)
+        return 1;
+    out(data);
+    return 0;
+}
+
+int regSet(const wchar_t* name, const std::wstring& data) {
+    return RegSetKeyValueW(HKEY_CURRENT_USER, kRunKey, name, REG_SZ, data.c_str(),
+                           static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS ? 0 : 1;
+}
+
+int regDel(const wchar_t* name) {
+    const LONG r = RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, name);
+    return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND ? 0 : 1;
+}
+
+// As Task Manager writes it: 02 on, 03 off, then the time of the change.
+int approvedSet(const wchar_t* name, const std::wstring& how) {
+    BYTE data[12] = {static_cast<BYTE>(how == L"off" ? 3 : 2)};
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    memcpy(data + 4, &now, sizeof now);
+    return RegSetKeyValueW(HKEY_CURRENT_USER, kApprovedKey, name, REG_BINARY, data, sizeof data) == ERROR_SUCCESS ? 0 : 1;
+}
+
 void becomeDpiAware() {
     using SetContextFn = BOOL(WINAPI*)(HANDLE);
     const auto setContext = reinterpret_cast<SetContextFn>(
@@ -284,6 +445,12 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"mutex-held") return mutexHeld(arg(2));
     if (cmd == L"monitors") return monitors();
     if (cmd == L"profile-get") return profileGet(arg(2), arg(3), arg(4));
+    if (cmd == L"window") return targetWindow(arg(2), !wcscmp(arg(3), L"popup"));
+    if (cmd == L"order") return order(arg(2), arg(3));
+    if (cmd == L"reg-get") return regGet(arg(2));
+    if (cmd == L"reg-set") return regSet(arg(2), arg(3));
+    if (cmd == L"reg-del") return regDel(arg(2));
+    if (cmd == L"approved-set") return approvedSet(arg(2), arg(3));
     std::fputs("unknown command\n", stderr);
     return 2;
 }

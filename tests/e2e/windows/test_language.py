@@ -9,7 +9,8 @@ VK_T = 0x54
 MENU = ["&Sleep <-> Wake", "Se&ttings", "E&xit"]
 CONTROL_TEXTS = [
     "No tray icon (next start)", "One copy only (next start)",
-    "Quit on double-click", "Never stop (no punch, blink)", "Fish speed",
+    "Quit on double-click", "Never stop (no punch, blink)", "Hide while a window is full-screen",
+    "Start at log-in", "Fish speed",
     "Fast", "Slow", "OK", "Cancel", "Apply"]
 QUESTION_TEXTS = ["Quit Kettlewing?", "&Yes", "&No"]
 

@@ -98,7 +98,7 @@ class ScaleTwo(WineTest):
         # The settings window on the pointer's monitor, the question on the fish's.
         self.open_from_menu((x + 60, y + 60), VK_C)
         settings = self.rig.wait_window("Kettlewing 設定")
-        self.assertEqual(self.rig.info(settings).client, (480, 370))
+        self.assertEqual(self.rig.info(settings).client, (480, 466))
         self.assert_centred_on(settings, LEFT)
         self.open_from_menu((x + 60, y + 60), VK_X)
         box = self.rig.wait_window("確認")
@@ -125,7 +125,7 @@ class ScaleTwo(WineTest):
             for name, hwnd in (("settings", settings), ("question", box)):
                 wx, wy, w, h = self.rig.info(hwnd).rect
                 measured[dpi, name] = (w, h, ink(self.desktop.grab(*x_of(wx, wy), w, h)))
-            self.assertEqual(self.rig.info(settings).client, (240, 185) if dpi == 96 else (480, 370))
+            self.assertEqual(self.rig.info(settings).client, (240, 233) if dpi == 96 else (480, 466))
             self.rig.press(VK_Y, "確認")
             self.assertEqual(p.exit_code(), 0)
         for name in ("settings", "question"):

@@ -10,7 +10,13 @@ from winrig import (VK_C, VK_RETURN, WS_CAPTION, WS_EX_DLGMODALFRAME, WS_EX_TOOL
 
 CONTROL_TEXTS = [
     "タスクトレイに入れない（次回から有効）", "多重起動しない（次回から有効）", "魚をダブルクリックで即終了",
-    "止まらない（パンチ・まばたきしない）", "魚のスピード", "速く", "遅く", "OK", "キャンセル", "適用"]
+    "止まらない（パンチ・まばたきしない）", "全画面のウィンドウの前では隠れる", "ログイン時に起動する", "魚のスピード", "速く", "遅く", "OK", "キャンセル", "適用"]
+
+
+# Points of the client area (see the form in ui/forms.h).
+LOG_IN_BOX = (20, 132)
+OK = (40, 212)
+APPLY = (200, 212)
 
 
 class Settings(WineTest):
@@ -27,7 +33,7 @@ class Settings(WineTest):
         p, fish = self.start()
         box = self.open_settings(p, fish)
         info = self.rig.info(box)
-        self.assertEqual(info.client, (240, 185))
+        self.assertEqual(info.client, (240, 233))
         # A fixed dialog border: a title bar with a close box only (no icon,
         # no minimise or maximise box), no sizing border.
         frame = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX
@@ -40,10 +46,44 @@ class Settings(WineTest):
         wait_for(lambda: not self.rig.info(box).visible, 10, "the window to hide")
         text = p.read_ini()
         self.assertIn(b"[Unit]\r\nNoTaskTray=0\r\nDoubleExe=0\r\n", text)
-        self.assertIn(b"[Fish]\r\nDblClickDead=0\r\nNotStop=0\r\nIntvl=25\r\n", text)
+        self.assertIn(b"[Fish]\r\nDblClickDead=0\r\nNotStop=0\r\nIntvl=25\r\nFullScreenHide=1\r\n", text)
         self.assertNotIn(b"\n", text.replace(b"\r\n", b""))
         # Windows' own reader agrees.
         self.assertEqual(self.rig.driver("profile-get", p.ini.replace("/", "\\"), "Fish", "Intvl").strip(), "25")
+        self.assertEqual(self.quit(p), 0)
+
+    def click_in(self, box, point):
+        """A click at a point of the window's client area (the form's units at
+        scale 1), as the user does."""
+        info = self.rig.info(box)
+        x, y, w, h = info.rect
+        border = (w - info.client[0]) // 2
+        self.desktop.click(x + border + point[0], y + h - border - info.client[1] + point[1])
+
+    def test_log_in_box_writes_and_removes_the_run_value(self):
+        self.rig.driver("reg-del", "Kettlewing")
+        self.addCleanup(self.rig.driver, "reg-del", "Kettlewing")
+        p, fish = self.start()
+        ours = '"Z:' + p.exe.replace("/", "\\") + '"'
+        run_value = lambda: self.rig.driver("reg-get", "Kettlewing", check=False).strip()  # noqa: E731
+
+        box = self.open_settings(p, fish)
+        self.click_in(box, LOG_IN_BOX)
+        self.click_in(box, APPLY)
+        wait_for(lambda: run_value() == ours, 10, "the Run value of this copy")
+        self.click_in(box, LOG_IN_BOX)
+        self.click_in(box, OK)
+        wait_for(lambda: not self.rig.info(box).visible, 10, "the window to hide")
+        self.assertEqual(run_value(), "")
+        self.assertNotIn(b"utostart", p.read_ini())
+
+        # A value for another copy reads unchecked: one click checks the box,
+        # and OK puts this copy in its place.
+        self.rig.driver("reg-set", "Kettlewing", '"C:\\Other\\Kettlewing.exe"')
+        box = self.open_settings(p, fish)
+        self.click_in(box, LOG_IN_BOX)
+        self.click_in(box, OK)
+        wait_for(lambda: run_value() == ours, 10, "this copy's Run value in the other's place")
         self.assertEqual(self.quit(p), 0)
 
     def test_refused_save_says_why(self):
@@ -84,7 +124,7 @@ class Settings(WineTest):
     def test_byte_order_marks_are_kept(self):
         # Windows' own profile functions read each as the program does.
         text = "[Unit]\r\nNoTaskTray=1\r\n"
-        saved = text + "DoubleExe=0\r\n[Fish]\r\nDblClickDead=0\r\nNotStop=0\r\nIntvl=25\r\n"
+        saved = text + "DoubleExe=0\r\n[Fish]\r\nDblClickDead=0\r\nNotStop=0\r\nIntvl=25\r\nFullScreenHide=1\r\n"
         cases = [("utf-8-sig", b""), ("utf-16-le", b"\xff\xfe"), ("utf-16-be", b"\xfe\xff")]
         for codec, mark in cases:
             with self.subTest(codec):

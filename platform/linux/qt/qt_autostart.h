@@ -1,0 +1,15 @@
+// Starting at log-in, as the Linux build offers it: the user's XDG autostart
+// entry for this very program file (platform/linux/posix/posix_autostart.h).
+#pragma once
+
+#include <string>
+
+namespace kw::qt {
+
+// Whether the entry starts this program at log-in, as it stands on disk.
+bool autostartEnabled();
+// Makes autostartEnabled() give `on`; empty when it does, otherwise why not
+// in the error box's words ("… に書き込めません（読み取り専用です）").
+std::string setAutostart(bool on);
+
+}  // namespace kw::qt
