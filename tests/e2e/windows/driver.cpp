@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/windows/dpi_aware.h"
+
 namespace {
 
 std::string utf8(const std::wstring& w) {
@@ -409,14 +411,6 @@ int approvedSet(const wchar_t* name, const std::wstring& how) {
     GetSystemTimeAsFileTime(&now);
     memcpy(data + 4, &now, sizeof now);
     return RegSetKeyValueW(HKEY_CURRENT_USER, kApprovedKey, name, REG_BINARY, data, sizeof data) == ERROR_SUCCESS ? 0 : 1;
-}
-
-void becomeDpiAware() {
-    using SetContextFn = BOOL(WINAPI*)(HANDLE);
-    const auto setContext = reinterpret_cast<SetContextFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
-    const HANDLE perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
-    if (!setContext || !setContext(perMonitorV2)) SetProcessDPIAware();
 }
 
 }  // namespace

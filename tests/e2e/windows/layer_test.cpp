@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/windows/dpi_aware.h"
+
 #include "platform/win32/win32_autostart.h"
 #include "platform/win32/win32_fullscreen_watch.h"
 
@@ -322,14 +324,6 @@ void runKey(const std::wstring& self) {
           "enable takes Task Manager's off back");
 
     check(entry.write(AutostartState::Disabled) == ERROR_SUCCESS && runData(name) == L"<none>", "disabled at the end");
-}
-
-void becomeDpiAware() {
-    using SetContextFn = BOOL(WINAPI*)(HANDLE);
-    const auto setContext = reinterpret_cast<SetContextFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
-    const HANDLE perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
-    if (!setContext || !setContext(perMonitorV2)) SetProcessDPIAware();
 }
 
 }  // namespace

@@ -17,18 +17,6 @@ class Desktop(WineTest):
     # which takes the focus.
     tray = True
 
-    def held_fish(self, ini=None):
-        """A running copy whose fish holds still under the pointer."""
-        cx, cy = 400, 300
-        self.pointer(cx, cy)
-        p, fish = self.start(ini)
-
-        def held():
-            a, b = self.position(fish), self.position(fish)
-            return a == b and abs(a[0] - cx) < 50 and abs(a[1] - cy) < 50 and a
-        x, y = wait_for(held, 30, "the fish to hold", interval=0.2)
-        return p, fish, (x + 30, y + 30)
-
     def x_window(self, title):
         """The largest X window of that title (the owner window shares the
         application's title and has no size)."""

@@ -8,19 +8,6 @@ MENU = ["眠る<->起きる(&S)", "設定(&C)", "終了(&X)"]
 
 
 class SleepQuit(WineTest):
-    def held_fish(self, ini=None):
-        """A running copy whose fish holds still under the pointer: (program, hwnd, point on the fish)."""
-        cx, cy = 400, 300
-        self.pointer(cx, cy)
-        p, fish = self.start(ini)
-
-        def held():
-            a, b = self.position(fish), self.position(fish)
-            return a == b and abs(a[0] - cx) < 50 and abs(a[1] - cy) < 50 and a
-        x, y = wait_for(held, 30, "the fish to hold", interval=0.2)
-        # The middle of the fish: opaque, and still within the hold box.
-        return p, fish, (x + 30, y + 30)
-
     def test_click_puts_it_to_sleep(self):
         p, fish, (x, y) = self.held_fish()
         self.click(x, y)

@@ -322,6 +322,19 @@ class WineTest(unittest.TestCase):
         `to`, as a hand does (desktop.drag)."""
         drag(self.desktop, lambda: self.position(hwnd), grab, to, timeout)
 
+    def held_fish(self, ini=None):
+        """A running copy whose fish holds still under the pointer: (program,
+        hwnd, the middle of the fish, opaque and still within the hold box)."""
+        cx, cy = 400, 300
+        self.pointer(cx, cy)
+        p, fish = self.start(ini)
+
+        def held():
+            a, b = self.position(fish), self.position(fish)
+            return a == b and abs(a[0] - cx) < 50 and abs(a[1] - cy) < 50 and a
+        x, y = wait_for(held, 30, "the fish to hold", interval=0.2)
+        return p, fish, (x + 30, y + 30)
+
     def quit(self, program, timeout=15):
         """Ends a copy started by start() as the end of a session does (its
         fish window is asked to close) and returns its exit code."""
