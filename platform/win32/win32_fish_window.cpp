@@ -168,13 +168,11 @@ LRESULT CALLBACK FishWindow::WindowMoveWatch(int code, WPARAM wp, LPARAM lp) {
 }
 
 // The mark follows the mouse by our own capture until the button is up; the
-// system's move loop would activate the fish.
+// system's move loop would activate the fish. Called from the left press on
+// the mark: the mark is held where that press was, not where the pointer is
+// by the time a slow program gets to it.
 void FishWindow::startDrag() {
-    POINT p{};
-    GetCursorPos(&p);
-    RECT r{};
-    GetWindowRect(hwnd_, &r);
-    dragOffset_ = {p.x - r.left, p.y - r.top};
+    dragOffset_ = lastPress_;
     dragging_ = true;
     SetCapture(hwnd_);
 }
@@ -302,7 +300,8 @@ void FishWindow::clearUnderWindowsAbove(HDC dc) {
 }
 
 void FishWindow::OnMouseDown(MouseButton button, LPARAM lp, bool isDouble) {
-    events_.onFishMouseDown(button, pointOf(lp), isDouble);
+    lastPress_ = pointOf(lp);  // the window has no frame: its own corner is 0,0
+    events_.onFishMouseDown(button, lastPress_, isDouble);
 }
 
 void FishWindow::OnMouseUp(MouseButton button, LPARAM lp) {

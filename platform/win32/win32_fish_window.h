@@ -78,6 +78,7 @@ private:
     Point reopenAt_{};
     bool dragging_ = false;
     Point dragOffset_{};    // the pointer's place in the window while dragging
+    Point lastPress_{};     // where the last press was, in the window
     bool heldOff_ = false;  // a box is shown
     HHOOK moveWatch_ = nullptr;
 };
