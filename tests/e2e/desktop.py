@@ -325,6 +325,16 @@ class Desktop:
         self.move_pointer(x, y)
         self.run("xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button))
 
+    def quick_clicks(self, *clicks):
+        """Clicks at each (x, y, button) in turn with no pause, as a quick hand
+        does (XTest): the X server has them all before the programs answer."""
+        dpy = self._input_display()
+        for x, y, button in clicks:
+            _xtst().XTestFakeMotionEvent(dpy, -1, x, y, 0)
+            _xtst().XTestFakeButtonEvent(dpy, button, 1, 0)
+            _xtst().XTestFakeButtonEvent(dpy, button, 0, 0)
+        _xlib().XSync(dpy, 0)
+
     def screenshot(self, path, wid="root"):
         self.run("import", "-window", str(wid), path)
         return path
@@ -512,6 +522,8 @@ def _xtst():
         t = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
         t.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
                                            ctypes.c_int, ctypes.c_ulong]
+        t.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                           ctypes.c_ulong]
         _XTST = t
     return _XTST
 

@@ -9,6 +9,7 @@
 #include "platform/linux/qt/qt_autostart.h"
 #include "platform/linux/qt/qt_fullscreen.h"
 #include "platform/linux/qt/qt_boxes.h"
+#include "platform/linux/qt/qt_focus.h"
 #include "platform/linux/posix/posix_files.h"
 #include "platform/linux/x11/x11_fish_window.h"
 #include "platform/linux/qt/qt_icon.h"
@@ -174,9 +175,12 @@ void QtPlatform::popupMenu(Point screen) {
     // after the first is a press plus a double-click for Qt, and that
     // double-click would land on the fresh menu, outside its items, and
     // close it again.
+    // Opened once the focus has settled too: see qt_focus.h.
     QTimer::singleShot(0, menu_.get(), [menu = menu_.get(), at = toQtPoint(screen)] {
-        // Under XEmbed Qt has already opened this menu for the tray's right press.
-        if (!menu->isVisible()) menu->popup(at);
+        whenFocusSettled(menu, [menu, at] {
+            // Under XEmbed Qt has already opened this menu for the tray's right press.
+            if (!menu->isVisible()) menu->popup(at);
+        });
     });
 }
 

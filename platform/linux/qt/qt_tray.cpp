@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <utility>
 
+#include "platform/linux/qt/qt_focus.h"
 #include "platform/linux/qt/qt_icon.h"
 #include "platform/linux/qt/qt_text.h"
 
@@ -40,6 +41,9 @@ void Tray::hide() { icon_.hide(); }
 // - Qt makes a right press that comes within the double-click time of the
 //   one before it a double-click, for which the icon opens no menu and
 //   reports nothing (a right press soon after a menu was dismissed).
+// - Just after the settings window closed, Qt's own menu for the press
+//   would be closed at once by the application going inactive: the press is
+//   taken here too, and the core's menu opens once that is over (qt_focus.h).
 bool Tray::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) ||
@@ -53,8 +57,8 @@ bool Tray::eventFilter(QObject* watched, QEvent* event) {
     const bool afterTaken = std::exchange(pressTaken_, false);
     if (afterTaken && type == QEvent::MouseButtonDblClick) return true;
     QWidget* open = QApplication::activePopupWidget();
-    if (open && type == QEvent::MouseButtonPress) {
-        open->close();
+    if ((open || focusLeaving()) && type == QEvent::MouseButtonPress) {
+        if (open) open->close();
         pressTaken_ = true;
         events_.onTrayContextMenu(pointer_());
         return true;

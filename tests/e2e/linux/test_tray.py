@@ -72,6 +72,24 @@ class TrayTest(FishTest):
         self.assertEqual(self.quit(p), 0)
         self.assertEqual(self.desktop.windows(pid=p.pid), [])
 
+    def test_right_press_as_the_settings_window_closes(self):
+        # The right press comes at once after Cancel: it lands while the
+        # program's focus is leaving the closed window, and the program going
+        # inactive then must not close the menu.
+        p, wid = self.start()
+        icon = self.icon(p)
+        self.click_icon(icon, repeat=2)
+        settings = self.window(SETTINGS)
+        x, y = self.position(settings)
+        ix, iy, iw, ih = self.desktop.geometry(icon)
+        self.click(x + 120, y + 164)
+        self.desktop.quick_clicks((ix + iw // 2, iy + ih // 2, 3))
+        self.gone(SETTINGS)
+        menu = self.popup(p, known=[wid, icon])
+        self.assertEqual(self.menus(p, [wid, icon]), [menu])
+        self.pick(p, menu, "s")
+        self.wait_asleep(wid)
+
     def test_right_press_while_the_menu_is_open_opens_it_anew(self):
         # The second press comes a few pixels beside the first, soon enough
         # for Qt to make it a double-click; the menu opens at it.
