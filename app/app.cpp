@@ -8,8 +8,7 @@
 namespace kw {
 
 App::App(Platform& platform)
-    : platform_(platform),
-      fish_(platform, settings_, [this] { settingsForm_.show(); }),
+    : platform_(platform), fish_(platform, settings_, [this] { settingsForm_.show(); }),
       settingsForm_(platform, settings_) {}
 
 int App::run() {

@@ -33,9 +33,10 @@ CommandLineAnswer answerCommandLine(const std::vector<std::string>& arguments,
         } else if (argument == "--version") {
             version = true;
         } else {
-            return {false, fill(tr(kUnknownOption), {program, argument}) + "\n" +
-                               fill(tr(kUsage), {program}),
-                    true, 2};
+            return {
+                false,
+                fill(tr(kUnknownOption), {program, argument}) + "\n" + fill(tr(kUsage), {program}),
+                true, 2};
         }
     }
     if (help) return {false, fill(tr(kUsage), {program}), false, 0};

@@ -17,9 +17,9 @@
 namespace kw {
 
 struct CommandLineAnswer {
-    bool run = true;    // no options: start the program
-    std::string text;   // what to show, in the user's language
-    bool error = false; // an option the program does not know
+    bool run = true;     // no options: start the program
+    std::string text;    // what to show, in the user's language
+    bool error = false;  // an option the program does not know
     int exitCode = 0;
 };
 

@@ -19,14 +19,14 @@ static double now(void) {
     return (double)ts.tv_sec + (double)ts.tv_nsec / 1e9;
 }
 
-static int named(Display *d, Window w, const char *name) {
-    char *got = NULL;
+static int named(Display* d, Window w, const char* name) {
+    char* got = NULL;
     int same = XFetchName(d, w, &got) && got && strcmp(got, name) == 0;
     if (got) XFree(got);
     return same;
 }
 
-static Window find(Display *d, Window top, const char *name) {
+static Window find(Display* d, Window top, const char* name) {
     Window root, parent, *kids = NULL, found = 0;
     unsigned n = 0;
     if (named(d, top, name)) return top;
@@ -36,7 +36,7 @@ static Window find(Display *d, Window top, const char *name) {
     return found;
 }
 
-static int wait_event(Display *d, double deadline) {
+static int wait_event(Display* d, double deadline) {
     while (!XPending(d)) {
         double left = deadline - now();
         if (left <= 0) return 0;
@@ -46,12 +46,12 @@ static int wait_event(Display *d, double deadline) {
     return 1;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc < 3) return 2;
-    Display *d = XOpenDisplay(NULL);
+    Display* d = XOpenDisplay(NULL);
     if (!d) return 3;
     Window root = DefaultRootWindow(d);
-    const char *name = argv[2];
+    const char* name = argv[2];
 
     if (strcmp(argv[1], "map") == 0) {
         XSelectInput(d, root, SubstructureNotifyMask);

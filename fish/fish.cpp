@@ -7,9 +7,7 @@ namespace kw {
 Fish::Fish(Platform& platform, const Settings& settings, std::function<void()> showSettings)
     : timer([&platform](unsigned ms) { platform.timerStart(ms); },
             [&platform] { platform.timerStop(); }),
-      platform_(platform),
-      settings_(settings),
-      showSettings_(std::move(showSettings)),
+      platform_(platform), settings_(settings), showSettings_(std::move(showSettings)),
       pictures_(builtInPictures()) {}
 
 std::string Fish::create() {
@@ -19,8 +17,8 @@ std::string Fish::create() {
     // Every frame is one picture of the window's size, drawn in one piece, so
     // a pose change never flickers.
     scale_ = platform_.screenScaleAt({0, 0});
-    std::string failure = platform_.fishCreate(std::string(kAppName),
-                                               buildFrames(pictures_, scale_), translated(kFishMenu));
+    std::string failure = platform_.fishCreate(
+        std::string(kAppName), buildFrames(pictures_, scale_), translated(kFishMenu));
     if (!failure.empty()) return failure;
     // Aimed right and down, but showing the resting pose facing left: the
     // first tick re-aims at the pointer anyway, as the corner is an arc end.

@@ -38,7 +38,7 @@ struct FlightStep {
     bool held = false;
     unsigned period = 0;  // the movement timer's period from now on
     Pose pose = Pose::FacingLeft;
-    Point corner;         // the window's top-left corner from now on
+    Point corner;  // the window's top-left corner from now on
 };
 
 class Flight {

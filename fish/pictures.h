@@ -22,7 +22,7 @@ enum class Pose {
     Punching,    // facing right, the glove thrust forward: the widest pose
 };
 
-inline constexpr int kFishWidth = 79;   // the widest pose, Punching
+inline constexpr int kFishWidth = 79;  // the widest pose, Punching
 inline constexpr int kFishHeight = 61;
 inline constexpr Rect kBodyRect{0, 0, kFishWidth, kFishHeight};
 // The sleep mark's place: sized to its picture, at most 30 wide and 10 high.

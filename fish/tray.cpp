@@ -11,8 +11,7 @@ void Fish::trayInput(TrayInput input) {
         // A settings window that is already open is neither raised nor reloaded.
         showSettings_();
         return;
-    case TrayInput::Click:
-        return;
+    case TrayInput::Click: return;
     }
 }
 

@@ -20,9 +20,9 @@
 namespace kw {
 
 enum class GuardResult {
-    Created,    // this copy now holds the guard
-    LostRace,   // another copy created it between the probe and the create
-    Failed,     // could not be created: run unguarded
+    Created,   // this copy now holds the guard
+    LostRace,  // another copy created it between the probe and the create
+    Failed,    // could not be created: run unguarded
 };
 
 class Platform : public FileStore {
@@ -61,21 +61,21 @@ public:
     // "Win32: CreateWindowEx failed: <the system's message>".
     virtual std::string fishCreate(const std::string& caption, const std::vector<Image>& frames,
                                    const MenuDesc& menu) = 0;
-    virtual void fishShow() = 0;                  // makes it visible (loop start, or again)
+    virtual void fishShow() = 0;  // makes it visible (loop start, or again)
     // Takes it off the screen where it is, as it is; fishShow brings it back.
     virtual void fishHide() = 0;
-    virtual void fishShowFrame(int frame) = 0;    // repaint and reshape to frame
+    virtual void fishShowFrame(int frame) = 0;  // repaint and reshape to frame
     // Replaces every frame (the same ones at another scale) and resizes the
     // window to their size; the corner stays. The next fishShowFrame shows one.
     virtual void fishSetFrames(const std::vector<Image>& frames) = 0;
-    virtual void fishMove(int left, int top) = 0; // top-left corner, never clamped
-    virtual void fishClose() = 0;                 // ends the event loop
+    virtual void fishMove(int left, int top) = 0;  // top-left corner, never clamped
+    virtual void fishClose() = 0;                  // ends the event loop
     virtual void fishForeground() = 0;
     // Lets the window system move the window with the mouse until the left
     // button is released. The platform reports the new place by
     // Events::onFishDragged (at once or later).
     virtual void fishStartDrag() = 0;
-    virtual void popupMenu(Point screen) = 0;     // the fish's context menu
+    virtual void popupMenu(Point screen) = 0;  // the fish's context menu
 
     // ---- movement timer ------------------------------------------------------
     // Starts (or restarts) the countdown with this period; never 0.

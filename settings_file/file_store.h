@@ -18,7 +18,7 @@ enum class FileProblem {
     NotAFile,      // a folder, a FIFO, a device, a socket: not a regular file
     TooLarge,      // larger than kMaxFileBytes
     DiskFull,
-    ReadOnly,      // the file, or its file system, is read-only
+    ReadOnly,  // the file, or its file system, is read-only
     Other,
 };
 

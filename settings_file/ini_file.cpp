@@ -70,8 +70,8 @@ void IniFile::writeIntegers(const std::vector<IniInteger>& values) const {
     if (file.status == FileRead::Status::Unreadable) throw IniWriteError(path_, file.problem);
     ini::DecodedText decoded = ini::decode(file.bytes);
     for (const IniInteger& v : values)
-        decoded.text =
-            ini::setValue(decoded.text, v.section, v.key, std::to_string(v.value), store_.newline());
+        decoded.text = ini::setValue(decoded.text, v.section, v.key, std::to_string(v.value),
+                                     store_.newline());
     const std::string bytes = ini::encode(decoded.encoding, decoded.text, decoded.tail);
     // A file just under the bound must not grow past it: it would not be read.
     if (bytes.size() > kMaxFileBytes) throw IniWriteError(path_, FileProblem::TooLarge);

@@ -9,8 +9,7 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' ||
-           c == '\x1a';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '\x1a';
 }
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -35,11 +34,11 @@ std::string_view trim(std::string_view s) {
 
 struct Line {
     enum class Kind { Blank, Section, Key } kind = Kind::Blank;
-    std::size_t contentEnd = 0;  // end of the line's text, before its line break
-    std::string_view name;       // section or key name
+    std::size_t contentEnd = 0;     // end of the line's text, before its line break
+    std::string_view name;          // section or key name
     std::size_t valueBegin = npos;  // trimmed value, offsets into the text; npos: no '='
     std::size_t valueEnd = npos;
-    std::size_t textBegin = 0;   // trimmed line
+    std::size_t textBegin = 0;  // trimmed line
     std::size_t textEnd = 0;
 };
 
@@ -90,9 +89,9 @@ std::vector<Line> parse(std::string_view text) {
 }
 
 struct Found {
-    std::size_t section = npos;  // index of the header line
-    std::size_t lastLine = npos; // last non-blank line of the section
-    std::size_t key = npos;      // index of the key line
+    std::size_t section = npos;   // index of the header line
+    std::size_t lastLine = npos;  // last non-blank line of the section
+    std::size_t key = npos;       // index of the key line
 };
 
 Found find(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
@@ -102,7 +101,8 @@ Found find(const std::vector<Line>& lines, std::string_view section, std::string
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         if (f.section == npos) {
-            if (l.kind == Line::Kind::Section && sameName(l.name, section)) f.section = f.lastLine = i;
+            if (l.kind == Line::Kind::Section && sameName(l.name, section))
+                f.section = f.lastLine = i;
             continue;
         }
         if (l.kind == Line::Kind::Section) break;
@@ -164,8 +164,10 @@ std::string setValue(std::string_view text, std::string_view section, std::strin
         if (l.valueBegin != npos) {
             out.append(text.substr(0, l.valueBegin)).append(value).append(text.substr(l.valueEnd));
         } else {
-            out.append(text.substr(0, l.textEnd)).append("=").append(value).append(
-                text.substr(l.textEnd));
+            out.append(text.substr(0, l.textEnd))
+                .append("=")
+                .append(value)
+                .append(text.substr(l.textEnd));
         }
         return out;
     }

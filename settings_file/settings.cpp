@@ -28,15 +28,16 @@ Settings Settings::load(FileStore& store, const std::string& path) {
     Settings s;
     for (const SettingRow& row : kSettingRows) {
         const std::uint16_t byDefault = defaults.*row.field;
-        s.*row.field = shaped(row.rule, low16(readInteger(text, row.section, row.key, byDefault)),
-                              byDefault);
+        s.*row.field =
+            shaped(row.rule, low16(readInteger(text, row.section, row.key, byDefault)), byDefault);
     }
     return s;
 }
 
 void Settings::save(FileStore& store, const std::string& path) const {
     std::vector<IniInteger> values;
-    for (const SettingRow& row : kSettingRows) values.push_back({row.section, row.key, this->*row.field});
+    for (const SettingRow& row : kSettingRows)
+        values.push_back({row.section, row.key, this->*row.field});
     IniFile(store, path).writeIntegers(values);
 }
 

@@ -27,11 +27,11 @@ inline constexpr std::uint16_t kDefaultInterval = 25;
 
 struct Settings {
     // [Unit]
-    std::uint16_t noTaskTray = 0;    // NoTaskTray: 0 = tray icon, no taskbar button
-    std::uint16_t doubleExe = 0;     // DoubleExe: non-zero = several copies may run
+    std::uint16_t noTaskTray = 0;  // NoTaskTray: 0 = tray icon, no taskbar button
+    std::uint16_t doubleExe = 0;   // DoubleExe: non-zero = several copies may run
     // [Fish]
-    std::uint16_t dblClickDead = 0;  // DblClickDead: 1 = a double-click quits at once
-    std::uint16_t notStop = 0;       // NotStop: 0 = the fish stops at arc ends
+    std::uint16_t dblClickDead = 0;             // DblClickDead: 1 = a double-click quits at once
+    std::uint16_t notStop = 0;                  // NotStop: 0 = the fish stops at arc ends
     std::uint16_t interval = kDefaultInterval;  // Intvl: movement period in ms
     // FullScreenHide: 1 = out of sight while a full-screen window has the focus
     std::uint16_t fullScreenHide = 1;

@@ -15,15 +15,15 @@
 namespace kw {
 
 enum class ControlId {
-    NoTrayIconBox,     // no notification-area icon (from the next start)
-    SingleCopyBox,     // keep later copies out (from the next start)
-    QuickQuitBox,      // a double-click on the fish quits without asking
-    NeverStopBox,      // the fish never stops, punches or blinks
-    FullScreenHideBox, // out of sight while a full-screen window has the focus
-    AutostartBox,      // started at log-in: the system's entry, not a setting
+    NoTrayIconBox,      // no notification-area icon (from the next start)
+    SingleCopyBox,      // keep later copies out (from the next start)
+    QuickQuitBox,       // a double-click on the fish quits without asking
+    NeverStopBox,       // the fish never stops, punches or blinks
+    FullScreenHideBox,  // out of sight while a full-screen window has the focus
+    AutostartBox,       // started at log-in: the system's entry, not a setting
     SpeedCaption,
     FasterCaption,
-    SpeedBar,          // the movement period in ms: left is faster
+    SpeedBar,  // the movement period in ms: left is faster
     SlowerCaption,
     Ok,
     Cancel,
@@ -57,7 +57,7 @@ struct FontDesc {
     std::string_view face;        // UTF-8
     std::string_view substitute;  // where the face is missing (Linux)
     int pixelHeight;
-    int charset;                  // Windows character set number
+    int charset;  // Windows character set number
 };
 
 // A form as the program declares it: constant data, as many controls as
@@ -122,20 +122,50 @@ inline constexpr DeclaredForm kSettingsForm{
     kJapaneseFont,
     {kFastestInterval, kSlowestInterval, 5},
     std::to_array<ControlDesc>({
-        {ControlId::NoTrayIconBox, ControlKind::CheckBox, {8, 0, 225, 25},
-         "タスクトレイに入れない（次回から有効）", 7, &Settings::noTaskTray},
-        {ControlId::SingleCopyBox, ControlKind::CheckBox, {8, 24, 201, 25},
-         "多重起動しない（次回から有効）", 6, &Settings::doubleExe, Checked::WritesZero},
-        {ControlId::QuickQuitBox, ControlKind::CheckBox, {8, 48, 193, 25},
-         "魚をダブルクリックで即終了", 0, &Settings::dblClickDead},
-        {ControlId::NeverStopBox, ControlKind::CheckBox, {8, 72, 209, 25},
-         "止まらない（パンチ・まばたきしない）", 2, &Settings::notStop},
-        {ControlId::FullScreenHideBox, ControlKind::CheckBox, {8, 96, 225, 25},
-         "全画面のウィンドウの前では隠れる", 8, &Settings::fullScreenHide},
-        {ControlId::AutostartBox, ControlKind::CheckBox, {8, 120, 145, 25}, "ログイン時に起動する", 9},
+        {ControlId::NoTrayIconBox,
+         ControlKind::CheckBox,
+         {8, 0, 225, 25},
+         "タスクトレイに入れない（次回から有効）",
+         7,
+         &Settings::noTaskTray},
+        {ControlId::SingleCopyBox,
+         ControlKind::CheckBox,
+         {8, 24, 201, 25},
+         "多重起動しない（次回から有効）",
+         6,
+         &Settings::doubleExe,
+         Checked::WritesZero},
+        {ControlId::QuickQuitBox,
+         ControlKind::CheckBox,
+         {8, 48, 193, 25},
+         "魚をダブルクリックで即終了",
+         0,
+         &Settings::dblClickDead},
+        {ControlId::NeverStopBox,
+         ControlKind::CheckBox,
+         {8, 72, 209, 25},
+         "止まらない（パンチ・まばたきしない）",
+         2,
+         &Settings::notStop},
+        {ControlId::FullScreenHideBox,
+         ControlKind::CheckBox,
+         {8, 96, 225, 25},
+         "全画面のウィンドウの前では隠れる",
+         8,
+         &Settings::fullScreenHide},
+        {ControlId::AutostartBox,
+         ControlKind::CheckBox,
+         {8, 120, 145, 25},
+         "ログイン時に起動する",
+         9},
         {ControlId::SpeedCaption, ControlKind::Label, {8, 152, 65, 12}, "魚のスピード", -1},
         {ControlId::FasterCaption, ControlKind::Label, {8, 176, 19, 12}, "速く", -1},
-        {ControlId::SpeedBar, ControlKind::TrackBar, {32, 168, 169, 25}, "", 1, &Settings::interval},
+        {ControlId::SpeedBar,
+         ControlKind::TrackBar,
+         {32, 168, 169, 25},
+         "",
+         1,
+         &Settings::interval},
         {ControlId::SlowerCaption, ControlKind::Label, {208, 176, 19, 12}, "遅く", -1},
         {ControlId::Ok, ControlKind::Button, {8, 200, 65, 25}, "OK", 3},
         {ControlId::Cancel, ControlKind::Button, {88, 200, 65, 25}, "キャンセル", 4},
@@ -150,18 +180,15 @@ inline constexpr MenuDesc kFishMenu{{{
 }}};
 
 inline constexpr QuestionDesc kQuitQuestion{
-    "Kettlewing を終了しますか？",
-    "確認",
-    "はい(&Y)",
-    "いいえ(&N)",
-    kJapaneseFont,
+    "Kettlewing を終了しますか？", "確認", "はい(&Y)", "いいえ(&N)", kJapaneseFont,
 };
 
 // A declared form, menu or question with its texts in the user's language.
 template <std::size_t N>
 FormDesc translated(const DeclaredForm<N>& declared) {
-    FormDesc form{tr(declared.caption), declared.clientWidth, declared.clientHeight, declared.font,
-                  declared.trackBar, {declared.controls.begin(), declared.controls.end()}};
+    FormDesc form{tr(declared.caption),  declared.clientWidth,
+                  declared.clientHeight, declared.font,
+                  declared.trackBar,     {declared.controls.begin(), declared.controls.end()}};
     for (ControlDesc& c : form.controls) c.text = tr(c.text);
     return form;
 }

@@ -19,8 +19,10 @@ std::optional<std::string> quoted(std::string_view line) {
         char c = line[i];
         if (c == '\\' && i + 1 < close) {
             c = line[++i];
-            if (c == 'n') c = '\n';
-            else if (c == 't') c = '\t';
+            if (c == 'n')
+                c = '\n';
+            else if (c == 't')
+                c = '\t';
         }
         out += c;
     }
@@ -28,8 +30,10 @@ std::optional<std::string> quoted(std::string_view line) {
 }
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -45,7 +49,8 @@ Chosen& chosen() {
 const std::map<std::string, Catalog, std::less<>>& builtInCatalogs() {
     static const auto catalogs = [] {
         std::map<std::string, Catalog, std::less<>> all;
-        for (const res::NamedText& po : res::kCatalogs) all.emplace(po.name, Catalog::parse(po.text));
+        for (const res::NamedText& po : res::kCatalogs)
+            all.emplace(po.name, Catalog::parse(po.text));
         return all;
     }();
     return catalogs;

@@ -11,18 +11,21 @@ namespace {
 constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 // Task Manager's start-up list keeps its on/off switch here, one value per
 // Run value of the same name.
-constexpr const wchar_t* kApprovedKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
+constexpr const wchar_t* kApprovedKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
 
 // The value's text; nothing when it is not there or is no text. A
 // REG_EXPAND_SZ value comes expanded, as REG_SZ.
 bool readText(const wchar_t* key, const std::wstring& name, std::wstring& text) {
     DWORD bytes = 0;
     const DWORD types = RRF_RT_REG_SZ;
-    if (RegGetValueW(HKEY_CURRENT_USER, key, name.c_str(), types, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CURRENT_USER, key, name.c_str(), types, nullptr, nullptr, &bytes) !=
+        ERROR_SUCCESS)
         return false;
     std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1);
     bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
-    if (RegGetValueW(HKEY_CURRENT_USER, key, name.c_str(), types, nullptr, buffer.data(), &bytes) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CURRENT_USER, key, name.c_str(), types, nullptr, buffer.data(), &bytes) !=
+        ERROR_SUCCESS)
         return false;
     text = buffer.data();
     return true;
@@ -33,13 +36,14 @@ bool readText(const wchar_t* key, const std::wstring& name, std::wstring& text) 
 bool turnedOffInTaskManager(const std::wstring& name) {
     BYTE data[64] = {};
     DWORD bytes = sizeof data;
-    return RegGetValueW(HKEY_CURRENT_USER, kApprovedKey, name.c_str(), RRF_RT_REG_BINARY, nullptr, data, &bytes) ==
-               ERROR_SUCCESS &&
+    return RegGetValueW(HKEY_CURRENT_USER, kApprovedKey, name.c_str(), RRF_RT_REG_BINARY, nullptr,
+                        data, &bytes) == ERROR_SUCCESS &&
            bytes >= 1 && (data[0] & 1) != 0;
 }
 
 bool isAbsolute(const std::wstring& path) {
-    return (path.size() >= 3 && std::iswalpha(path[0]) && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
+    return (path.size() >= 3 && std::iswalpha(path[0]) && path[1] == L':' &&
+            (path[2] == L'\\' || path[2] == L'/')) ||
            path.compare(0, 2, L"\\\\") == 0;
 }
 
@@ -60,9 +64,11 @@ std::wstring programOf(const std::wstring& command) {
     }
     for (std::size_t end = start; end != std::wstring::npos;) {
         end = command.find(L' ', end + 1);
-        const std::wstring words = command.substr(start, end == std::wstring::npos ? end : end - start);
+        const std::wstring words =
+            command.substr(start, end == std::wstring::npos ? end : end - start);
         if (isFile(words)) return words;
-        if (words.find(L'.', words.find_last_of(L"\\/") + 1) == std::wstring::npos && isFile(words + L".exe"))
+        if (words.find(L'.', words.find_last_of(L"\\/") + 1) == std::wstring::npos &&
+            isFile(words + L".exe"))
             return words + L".exe";
     }
     return L"";
@@ -72,8 +78,9 @@ std::wstring programOf(const std::wstring& command) {
 // that every spelling of a path counts and a copy does not.
 bool sameFile(const std::wstring& a, const std::wstring& b) {
     const auto identity = [](const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
-        const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, 0, nullptr);
+        const HANDLE file =
+            CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) return false;
         const bool known = GetFileInformationByHandle(file, &info) != 0;
         CloseHandle(file);
@@ -81,8 +88,8 @@ bool sameFile(const std::wstring& a, const std::wstring& b) {
     };
     BY_HANDLE_FILE_INFORMATION ia{}, ib{};
     return !a.empty() && !b.empty() && identity(a, ia) && identity(b, ib) &&
-           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
-           ia.nFileIndexLow == ib.nFileIndexLow;
+           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
 }  // namespace
@@ -90,14 +97,16 @@ bool sameFile(const std::wstring& a, const std::wstring& b) {
 std::wstring runningExe() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD n =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0) return L"";
         if (n < buffer.size()) return std::wstring(buffer.data(), n);
         buffer.resize(buffer.size() * 2);  // cut short: a longer path
     }
 }
 
-RunEntry::RunEntry(std::wstring valueName, std::wstring exe) : valueName_(std::move(valueName)), exe_(std::move(exe)) {}
+RunEntry::RunEntry(std::wstring valueName, std::wstring exe)
+    : valueName_(std::move(valueName)), exe_(std::move(exe)) {}
 
 RunEntry RunEntry::forThisProgram() { return RunEntry(kRunValueName, runningExe()); }
 
@@ -121,10 +130,12 @@ LONG RunEntry::write(AutostartState wanted) const {
     }
     if (!isAbsolute(exe_)) return ERROR_BAD_PATHNAME;
     HKEY key = nullptr;
-    LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+    LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                                  &key, nullptr);
     if (result != ERROR_SUCCESS) return result;
     const std::wstring data = command();
-    result = RegSetValueExW(key, valueName_.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+    result = RegSetValueExW(key, valueName_.c_str(), 0, REG_SZ,
+                            reinterpret_cast<const BYTE*>(data.c_str()),
                             static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
     if (result != ERROR_SUCCESS) return result;

@@ -16,7 +16,8 @@ template <typename Fn>
 Fn lookUp(const wchar_t* dll, const char* name) {
     HMODULE module = GetModuleHandleW(dll);
     if (!module) module = LoadLibraryW(dll);
-    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+                  : nullptr;
 }
 
 int systemDpi() {
@@ -27,9 +28,11 @@ int systemDpi() {
 }
 
 int dpiOfMonitor(HMONITOR monitor) {
-    static const auto getDpiForMonitor = lookUp<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
+    static const auto getDpiForMonitor =
+        lookUp<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
     UINT x = 0, y = 0;
-    if (getDpiForMonitor && monitor && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y)) && y > 0)
+    if (getDpiForMonitor && monitor &&
+        SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y)) && y > 0)
         return static_cast<int>(y);
     return systemDpi();
 }
@@ -80,7 +83,8 @@ void adjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi) {
 RECT workAreaAt(POINT p) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), &monitor)) return monitor.rcWork;
+    if (GetMonitorInfoW(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), &monitor))
+        return monitor.rcWork;
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     return work;

@@ -54,7 +54,8 @@ void makeParents(const std::wstring& path) {
 bool writeAll(HANDLE h, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
         DWORD wrote = 0;
         if (!WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr)) return false;
         if (wrote == 0) {
@@ -83,7 +84,8 @@ void removeOldTemporaries(const std::wstring& target) {
         const auto digits = [](const std::wstring& s) {
             return !s.empty() && s.find_first_not_of(L"0123456789") == std::wstring::npos;
         };
-        if (dash != std::wstring::npos && digits(middle.substr(0, dash)) && digits(middle.substr(dash + 1)))
+        if (dash != std::wstring::npos && digits(middle.substr(0, dash)) &&
+            digits(middle.substr(dash + 1)))
             DeleteFileW((folder + name).c_str());
     } while (FindNextFileW(search, &found));
     FindClose(search);
@@ -92,7 +94,8 @@ void removeOldTemporaries(const std::wstring& target) {
 // Renames the open file `h` over `target`, as one step: no other save can
 // come between the writing and the renaming.
 bool renameOpenFile(HANDLE h, const std::wstring& target) {
-    const std::size_t size = offsetof(FILE_RENAME_INFO, FileName) + (target.size() + 1) * sizeof(WCHAR);
+    const std::size_t size =
+        offsetof(FILE_RENAME_INFO, FileName) + (target.size() + 1) * sizeof(WCHAR);
     std::vector<std::byte> buffer(size);
     auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
     info->ReplaceIfExists = TRUE;
@@ -120,11 +123,13 @@ FileRead readWholeFile(const std::string& path) {
         return unreadable(problemOf(err));
     }
     if (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return unreadable(FileProblem::NotAFile);
-    const unsigned long long size = static_cast<unsigned long long>(about.nFileSizeHigh) << 32 | about.nFileSizeLow;
+    const unsigned long long size =
+        static_cast<unsigned long long>(about.nFileSizeHigh) << 32 | about.nFileSizeLow;
     if (size > kMaxFileBytes) return unreadable(FileProblem::TooLarge);
 
-    Handle h(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle h(CreateFileW(name.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.ok()) {
         const DWORD err = GetLastError();
         if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) return {};
@@ -135,7 +140,8 @@ FileRead readWholeFile(const std::string& path) {
     char buf[64 * 1024];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) return unreadable(problemOf(GetLastError()));
+        if (!ReadFile(h.get(), buf, sizeof buf, &got, nullptr))
+            return unreadable(problemOf(GetLastError()));
         if (got == 0) break;
         if (out.bytes.size() + got > kMaxFileBytes) return unreadable(FileProblem::TooLarge);
         out.bytes.append(buf, got);
@@ -147,7 +153,8 @@ FileProblem replaceWholeFile(const std::string& path, const std::string& bytes) 
     const std::wstring target = wide(path);
     makeParents(target);
     // A read-only file is refused, as the profile functions refuse it.
-    if (const DWORD attributes = GetFileAttributesW(target.c_str()); attributes != INVALID_FILE_ATTRIBUTES) {
+    if (const DWORD attributes = GetFileAttributesW(target.c_str());
+        attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileProblem::NotAFile;
         if (attributes & FILE_ATTRIBUTE_READONLY) return FileProblem::ReadOnly;
     }

@@ -48,21 +48,23 @@ FishWindow* underBox = nullptr;
 // rectangle also holds invisible borders there), the rectangle elsewhere.
 RECT visibleFrame(HWND w) {
     RECT r{};
-    if (FAILED(DwmGetWindowAttribute(w, DWMWA_EXTENDED_FRAME_BOUNDS, &r, sizeof r))) GetWindowRect(w, &r);
+    if (FAILED(DwmGetWindowAttribute(w, DWMWA_EXTENDED_FRAME_BOUNDS, &r, sizeof r)))
+        GetWindowRect(w, &r);
     return r;
 }
 
 }  // namespace
 
-FishWindow::FishWindow(HINSTANCE instance, Events& events, Tray& tray, const AppIcons& icons, HWND owner,
-                       const std::string& caption, const std::vector<Image>& frames, const MenuDesc& menu)
+FishWindow::FishWindow(HINSTANCE instance, Events& events, Tray& tray, const AppIcons& icons,
+                       HWND owner, const std::string& caption, const std::vector<Image>& frames,
+                       const MenuDesc& menu)
     : events_(events), tray_(tray), menuDesc_(menu), owner_(owner) {
     // The core tells a click from a double-click; it needs both raw messages.
     registerWindowClass(instance, kClassName, Proc, icons, CS_DBLCLKS);
     width_ = frames.empty() ? 0 : frames.front().width;
     height_ = frames.empty() ? 0 : frames.front().height;
-    hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST, kClassName, wide(caption).c_str(), WS_POPUP, 0, 0,
-                            width_, height_, owner, nullptr, instance, this);
+    hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST, kClassName, wide(caption).c_str(),
+                            WS_POPUP, 0, 0, width_, height_, owner, nullptr, instance, this);
     if (!hwnd_) {
         failure_ = failureText("CreateWindowEx", GetLastError());
         return;
@@ -112,7 +114,8 @@ void FishWindow::replaceFrames(const std::vector<Image>& frames) {
 // stays below the box.
 void FishWindow::show() {
     ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
-    SetWindowPos(hwnd_, heldOff_ ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, heldOff_ ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void FishWindow::showFrame(int frame) {
@@ -145,10 +148,12 @@ void FishWindow::holdOffForBox(bool held) {
     if (held == heldOff_) return;
     heldOff_ = held;
     EnableWindow(hwnd_, held ? FALSE : TRUE);
-    SetWindowPos(hwnd_, held ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, held ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (held) {
         underBox = this;
-        moveWatch_ = SetWindowsHookExW(WH_CALLWNDPROCRET, WindowMoveWatch, nullptr, GetCurrentThreadId());
+        moveWatch_ =
+            SetWindowsHookExW(WH_CALLWNDPROCRET, WindowMoveWatch, nullptr, GetCurrentThreadId());
     } else {
         if (moveWatch_) UnhookWindowsHookEx(moveWatch_);
         moveWatch_ = nullptr;
@@ -209,7 +214,8 @@ void FishWindow::popupMenu(Point screen) {
 // press: the menu closes and opens anew there.
 LRESULT CALLBACK FishWindow::MenuInputFilter(int code, WPARAM wp, LPARAM lp) {
     const MSG* msg = reinterpret_cast<const MSG*>(lp);
-    if (code == MSGF_MENU && tracking && msg->message == WM_RBUTTONDOWN && tracking->tray_.covers(msg->pt)) {
+    if (code == MSGF_MENU && tracking && msg->message == WM_RBUTTONDOWN &&
+        tracking->tray_.covers(msg->pt)) {
         tracking->popupMenu({msg->pt.x, msg->pt.y});
         return TRUE;
     }
@@ -223,8 +229,9 @@ int FishWindow::trackMenu(Point screen) {
     SetForegroundWindow(owner_);
     tracking = this;
     HHOOK filter = SetWindowsHookExW(WH_MSGFILTER, MenuInputFilter, nullptr, GetCurrentThreadId());
-    const int cmd = static_cast<int>(TrackPopupMenu(menu(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
-                                                    screen.x, screen.y, 0, owner_, nullptr));
+    const int cmd =
+        static_cast<int>(TrackPopupMenu(menu(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                        screen.x, screen.y, 0, owner_, nullptr));
     if (filter) UnhookWindowsHookEx(filter);
     tracking = nullptr;
     PostMessageW(owner_, WM_NULL, 0, 0);
@@ -235,7 +242,8 @@ HMENU FishWindow::menu() {
     if (menu_) return menu_;
     menu_ = CreatePopupMenu();
     for (const MenuItemDesc& item : menuDesc_.items)
-        AppendMenuW(menu_, MF_STRING, static_cast<UINT_PTR>(menuNumber(item.command)), wide(item.text).c_str());
+        AppendMenuW(menu_, MF_STRING, static_cast<UINT_PTR>(menuNumber(item.command)),
+                    wide(item.text).c_str());
     return menu_;
 }
 
@@ -254,7 +262,9 @@ LRESULT FishWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONUP: OnMouseUp(MouseButton::Left, lp); return 0;
     case WM_RBUTTONDOWN: OnMouseDown(MouseButton::Right, lp, false); return 0;
     case WM_RBUTTONDBLCLK: OnMouseDown(MouseButton::Right, lp, true); return 0;
-    case WM_RBUTTONUP: OnMouseUp(MouseButton::Right, lp); break;  // DefWindowProc sends WM_CONTEXTMENU
+    case WM_RBUTTONUP:
+        OnMouseUp(MouseButton::Right, lp);
+        break;  // DefWindowProc sends WM_CONTEXTMENU
     case WM_MBUTTONDOWN: OnMouseDown(MouseButton::Middle, lp, false); return 0;
     case WM_MBUTTONDBLCLK: OnMouseDown(MouseButton::Middle, lp, true); return 0;
     case WM_MBUTTONUP: OnMouseUp(MouseButton::Middle, lp); return 0;

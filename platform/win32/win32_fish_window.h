@@ -71,10 +71,10 @@ private:
     int width_ = 0;
     int height_ = 0;
     HMENU menu_ = nullptr;
-    bool moving_ = false;  // inside our own SetWindowPos
+    bool moving_ = false;   // inside our own SetWindowPos
     HWND owner_ = nullptr;  // made foreground for the menu, and its owner
     bool menuOpen_ = false;
-    bool reopen_ = false;   // the open menu was closed to open anew at reopenAt_
+    bool reopen_ = false;  // the open menu was closed to open anew at reopenAt_
     Point reopenAt_{};
     bool dragging_ = false;
     Point dragOffset_{};    // the pointer's place in the window while dragging

@@ -30,9 +30,11 @@ HFONT createFont(const FontDesc& desc, int dpi) {
     // Without the face (Wine, a system without Japanese fonts) the charset
     // alone picks a fixed-pitch font whose texts overflow their controls: take
     // the proportional substitute when it is there.
-    if (!hasFace(face, charset) && hasFace(wide(desc.substitute), charset)) face = wide(desc.substitute);
-    return CreateFontW(-MulDiv(desc.pixelHeight, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, face.c_str());
+    if (!hasFace(face, charset) && hasFace(wide(desc.substitute), charset))
+        face = wide(desc.substitute);
+    return CreateFontW(-MulDiv(desc.pixelHeight, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                       charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       VARIABLE_PITCH | FF_SWISS, face.c_str());
 }
 
 }  // namespace

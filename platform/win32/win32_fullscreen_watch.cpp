@@ -19,7 +19,8 @@ bool isShellWindow(HWND window) {
     if (window == GetDesktopWindow() || window == GetShellWindow()) return true;
     wchar_t name[64] = {};
     GetClassNameW(window, name, ARRAYSIZE(name));
-    for (const wchar_t* shell : {L"Progman", L"WorkerW", L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd"})
+    for (const wchar_t* shell :
+         {L"Progman", L"WorkerW", L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd"})
         if (std::wcscmp(name, shell) == 0) return true;
     return false;
 }
@@ -57,9 +58,11 @@ bool isFullScreenWindow(HWND window) {
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return false;
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return false;
     const RECT& m = monitor.rcMonitor;
-    return client.left <= m.left && client.top <= m.top && client.right >= m.right && client.bottom >= m.bottom;
+    return client.left <= m.left && client.top <= m.top && client.right >= m.right &&
+           client.bottom >= m.bottom;
 }
 
 FullScreenWatch::FullScreenWatch(Callback onChange) : onChange_(std::move(onChange)) {}
@@ -76,10 +79,11 @@ std::string FullScreenWatch::start() {
     if (g_watch != nullptr) return "another full-screen watch is running in this process";
     // Every process's foreground changes, ours too: our own window in front
     // is an answer (no), not something to skip.
-    foregroundHook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, onEvent, 0, 0,
-                                      kHookFlags);
+    foregroundHook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
+                                      onEvent, 0, 0, kHookFlags);
     if (foregroundHook_ == nullptr)
-        return "the system refused the foreground hook (error " + std::to_string(GetLastError()) + ")";
+        return "the system refused the foreground hook (error " + std::to_string(GetLastError()) +
+               ")";
     g_watch = this;
     started_ = true;
     // A system that refuses hooks on one thread (Wine 8) also makes windows
@@ -93,8 +97,9 @@ std::string FullScreenWatch::start() {
 
 // Asked with a hook on this very thread, taken back at once.
 bool FullScreenWatch::threadScopeWorks() {
-    const HWINEVENTHOOK probe = SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE, nullptr,
-                                                onEvent, GetCurrentProcessId(), GetCurrentThreadId(), kHookFlags);
+    const HWINEVENTHOOK probe =
+        SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE, nullptr, onEvent,
+                        GetCurrentProcessId(), GetCurrentThreadId(), kHookFlags);
     if (probe == nullptr) return false;
     UnhookWinEvent(probe);
     return true;
@@ -137,7 +142,8 @@ void FullScreenWatch::followForeground(HWND foreground) {
 void FullScreenWatch::hookEverywhere() {
     unhookWindowEvents();
     const auto hook = [](DWORD event) {
-        return SetWinEventHook(event, event, nullptr, onEvent, 0, 0, kHookFlags | WINEVENT_SKIPOWNPROCESS);
+        return SetWinEventHook(event, event, nullptr, onEvent, 0, 0,
+                               kHookFlags | WINEVENT_SKIPOWNPROCESS);
     };
     locationHook_ = hook(EVENT_OBJECT_LOCATIONCHANGE);
     destroyHook_ = hook(EVENT_OBJECT_DESTROY);
@@ -152,8 +158,8 @@ void FullScreenWatch::unhookWindowEvents() {
     hookedEverywhere_ = false;
 }
 
-void CALLBACK FullScreenWatch::onEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
-                                       DWORD) {
+void CALLBACK FullScreenWatch::onEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object,
+                                       LONG child, DWORD, DWORD) {
     FullScreenWatch* watch = g_watch;
     if (watch == nullptr) return;
     // Of the foreground window's events only its own, as a window: not its

@@ -47,8 +47,8 @@ public:
     bool fullScreen() const { return told_; }
 
 private:
-    static void CALLBACK onEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child,
-                                 DWORD thread, DWORD time);
+    static void CALLBACK onEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
+                                 LONG child, DWORD thread, DWORD time);
     static bool threadScopeWorks();
     void followForeground(HWND foreground);
     void hookEverywhere();  // LOCATIONCHANGE and DESTROY of every window

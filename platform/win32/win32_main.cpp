@@ -8,11 +8,11 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
-#include "ui/forms.h"
-#include "ui/texts.h"
 #include "platform/win32/win32_languages.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_text.h"
+#include "ui/forms.h"
+#include "ui/texts.h"
 
 namespace {
 

@@ -9,14 +9,14 @@ namespace {
 constexpr wchar_t kClassName[] = L"KettlewingApp";
 }
 
-OwnerWindow::OwnerWindow(HINSTANCE instance, Events& events, const AppIcons& icons, bool taskbarButton,
-                         const std::string& title)
+OwnerWindow::OwnerWindow(HINSTANCE instance, Events& events, const AppIcons& icons,
+                         bool taskbarButton, const std::string& title)
     : events_(events) {
     registerWindowClass(instance, kClassName, Proc, icons);
     const std::wstring caption = wide(title);
     if (!taskbarButton) {
-        hwnd_ = CreateWindowExW(0, kClassName, caption.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                instance, this);
+        hwnd_ = CreateWindowExW(0, kClassName, caption.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
+                                nullptr, instance, this);
         // The exact extended style, as set after creation (CreateWindowEx adds
         // WS_EX_WINDOWEDGE and friends on its own).
         SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
@@ -32,8 +32,8 @@ OwnerWindow::OwnerWindow(HINSTANCE instance, Events& events, const AppIcons& ico
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
     hwnd_ = CreateWindowExW(0, kClassName, caption.c_str(),
-                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS, x, y, 0, 0,
-                            nullptr, nullptr, instance, this);
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
+                            x, y, 0, 0, nullptr, nullptr, instance, this);
     SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
 }

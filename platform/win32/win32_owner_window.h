@@ -26,7 +26,9 @@ public:
 
     HWND handle() const { return hwnd_; }
     // Called when monitors, their scales or the work area change.
-    void setOnDesktopChange(std::function<void()> handler) { onDesktopChange_ = std::move(handler); }
+    void setOnDesktopChange(std::function<void()> handler) {
+        onDesktopChange_ = std::move(handler);
+    }
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -78,12 +78,15 @@ int Win32Platform::screenScaleAt(Point p) { return scaleAt({p.x, p.y}); }
 std::vector<std::string> Win32Platform::preferredLanguages() { return userLanguages(); }
 
 std::uint32_t Win32Platform::clockSeed() {
-    return static_cast<std::uint32_t>(GetTickCount64() ^ static_cast<ULONGLONG>(std::time(nullptr)));
+    return static_cast<std::uint32_t>(GetTickCount64() ^
+                                      static_cast<ULONGLONG>(std::time(nullptr)));
 }
 
 // ---- guard ------------------------------------------------------------------
 
-bool Win32Platform::guardHeldElsewhere(const std::string& name) { return guard_.heldElsewhere(name); }
+bool Win32Platform::guardHeldElsewhere(const std::string& name) {
+    return guard_.heldElsewhere(name);
+}
 GuardResult Win32Platform::guardCreate(const std::string& name) { return guard_.create(name); }
 void Win32Platform::guardRelease() { guard_.release(); }
 
@@ -107,15 +110,17 @@ void Win32Platform::runLoop() {
 std::string Win32Platform::fishCreate(const std::string& caption, const std::vector<Image>& frames,
                                       const MenuDesc& menu) {
     tray_ = std::make_unique<Tray>(*events_, icons_.smallIcon);
-    fish_ = std::make_unique<FishWindow>(instance_, *events_, *tray_, icons_, owner_->handle(), caption, frames,
-                                         menu);
+    fish_ = std::make_unique<FishWindow>(instance_, *events_, *tray_, icons_, owner_->handle(),
+                                         caption, frames, menu);
     return fish_->failure();
 }
 
 void Win32Platform::fishShow() { fish_->show(); }
 void Win32Platform::fishHide() { fish_->hide(); }
 void Win32Platform::fishShowFrame(int frame) { fish_->showFrame(frame); }
-void Win32Platform::fishSetFrames(const std::vector<Image>& frames) { fish_->replaceFrames(frames); }
+void Win32Platform::fishSetFrames(const std::vector<Image>& frames) {
+    fish_->replaceFrames(frames);
+}
 void Win32Platform::fishMove(int left, int top) { fish_->moveTo(left, top); }
 
 // The windows go away after the loop, so that the tray icon can still be
@@ -143,17 +148,23 @@ void Win32Platform::watchPointerOnce() { pointerWatch_->arm(); }
 // Monitors and the work area moving look again (the owner window hears of it).
 void Win32Platform::watchFullScreen() {
     if (fullScreen_) return;
-    fullScreen_ = std::make_unique<FullScreenWatch>([this](bool full) { events_->onFullScreenChanged(full); });
+    fullScreen_ = std::make_unique<FullScreenWatch>(
+        [this](bool full) { events_->onFullScreenChanged(full); });
     owner_->setOnDesktopChange([watch = fullScreen_.get()] { watch->recheck(); });
     const std::string failure = fullScreen_->start();
     if (!failure.empty()) OutputDebugStringW(wide("Kettlewing: " + failure + "\n").c_str());
 }
 
-bool Win32Platform::autostartEnabled() { return RunEntry::forThisProgram().read() == AutostartState::Enabled; }
+bool Win32Platform::autostartEnabled() {
+    return RunEntry::forThisProgram().read() == AutostartState::Enabled;
+}
 
 std::string Win32Platform::setAutostart(bool on) {
-    const LONG error = RunEntry::forThisProgram().write(on ? AutostartState::Enabled : AutostartState::Disabled);
-    return error == ERROR_SUCCESS ? std::string() : failureText("Writing the Run key", static_cast<unsigned long>(error));
+    const LONG error =
+        RunEntry::forThisProgram().write(on ? AutostartState::Enabled : AutostartState::Disabled);
+    return error == ERROR_SUCCESS
+               ? std::string()
+               : failureText("Writing the Run key", static_cast<unsigned long>(error));
 }
 
 // ---- boxes ------------------------------------------------------------------
@@ -166,7 +177,8 @@ bool Win32Platform::ask(const QuestionDesc& question) {
 // On top like the fish it stands for.
 void Win32Platform::showError(const std::string& text, const std::string& caption) {
     const FishHeldOff off(fish_.get());
-    MessageBoxW(boxOwner(), wide(text).c_str(), wide(caption).c_str(), MB_ICONERROR | MB_OK | MB_TOPMOST);
+    MessageBoxW(boxOwner(), wide(text).c_str(), wide(caption).c_str(),
+                MB_ICONERROR | MB_OK | MB_TOPMOST);
 }
 
 // ---- tray -------------------------------------------------------------------
@@ -177,13 +189,16 @@ void Win32Platform::trayHide() { tray_->hide(); }
 // ---- settings window --------------------------------------------------------
 
 void Win32Platform::settingsCreate(const FormDesc& form) {
-    settings_ = std::make_unique<SettingsWindow>(instance_, *events_, icons_, owner_->handle(), form);
+    settings_ =
+        std::make_unique<SettingsWindow>(instance_, *events_, icons_, owner_->handle(), form);
 }
 
 void Win32Platform::settingsShow() { settings_->show(); }
 void Win32Platform::settingsRestore() { settings_->restore(); }
 void Win32Platform::settingsHide() { settings_->hide(); }
-void Win32Platform::settingsSetChecked(ControlId id, bool checked) { settings_->setChecked(id, checked); }
+void Win32Platform::settingsSetChecked(ControlId id, bool checked) {
+    settings_->setChecked(id, checked);
+}
 void Win32Platform::settingsSetTrackPos(ControlId id, int pos) { settings_->setTrackPos(id, pos); }
 
 }  // namespace kw::win32

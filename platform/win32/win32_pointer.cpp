@@ -20,7 +20,8 @@ constexpr USHORT kUsageMouse = 0x02;
 // its own windows; a move over the bare desktop or another X program's window
 // brings none, and those are most of the screen around the fish.
 bool rawInputSeesEveryMove() {
-    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    static const bool wine =
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     return !wine;
 }
 
@@ -39,7 +40,8 @@ Point pointerPosition() {
     return {p.x, p.y};
 }
 
-PointerWatch::PointerWatch(HINSTANCE instance, Events& events) : instance_(instance), events_(events) {}
+PointerWatch::PointerWatch(HINSTANCE instance, Events& events)
+    : instance_(instance), events_(events) {}
 
 PointerWatch::~PointerWatch() {
     disarm();
@@ -75,7 +77,9 @@ LRESULT CALLBACK PointerWatch::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT PointerWatch::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_INPUT: OnInput(reinterpret_cast<HRAWINPUT>(lp)); break;  // DefWindowProc frees the input
+    case WM_INPUT:
+        OnInput(reinterpret_cast<HRAWINPUT>(lp));
+        break;  // DefWindowProc frees the input
     case WM_TIMER: OnPollTimer(); return 0;
     default: break;
     }
@@ -88,7 +92,9 @@ void PointerWatch::OnInput(HRAWINPUT handle) {
     if (armed_ != Armed::RawInput) return;
     RAWINPUT input{};
     UINT size = sizeof input;
-    if (GetRawInputData(handle, RID_INPUT, &input, &size, sizeof(RAWINPUTHEADER)) == static_cast<UINT>(-1)) return;
+    if (GetRawInputData(handle, RID_INPUT, &input, &size, sizeof(RAWINPUTHEADER)) ==
+        static_cast<UINT>(-1))
+        return;
     if (input.header.dwType != RIM_TYPEMOUSE) return;
     const RAWMOUSE& mouse = input.data.mouse;
     if (mouse.lLastX == 0 && mouse.lLastY == 0 && !(mouse.usFlags & MOUSE_MOVE_ABSOLUTE)) return;

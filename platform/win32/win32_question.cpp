@@ -35,13 +35,15 @@ void layOut(HWND dlg, const QuestionState& state) {
     const QuestionDesc& q = *state.desc;
     const HFONT font = state.font;
     const int dpi = state.dpi;
-    const int kMargin = scaledForDpi(12, dpi), kIcon = scaledForDpi(32, dpi), kGap = scaledForDpi(12, dpi),
-              kButtonW = scaledForDpi(88, dpi), kButtonH = scaledForDpi(26, dpi), kButtonGap = scaledForDpi(8, dpi);
+    const int kMargin = scaledForDpi(12, dpi), kIcon = scaledForDpi(32, dpi),
+              kGap = scaledForDpi(12, dpi), kButtonW = scaledForDpi(88, dpi),
+              kButtonH = scaledForDpi(26, dpi), kButtonGap = scaledForDpi(8, dpi);
     const std::wstring text = wide(q.text);
     const SIZE ts = textSize(dlg, font, text);
     const int textH = std::max<int>(ts.cy, 1);
     const int top = kMargin + std::max(0, (kIcon - textH) / 2);
-    const int clientW = std::max<int>(kMargin + kIcon + kGap + ts.cx + kMargin * 2, kButtonW * 2 + kButtonGap + kMargin * 2);
+    const int clientW = std::max<int>(kMargin + kIcon + kGap + ts.cx + kMargin * 2,
+                                      kButtonW * 2 + kButtonGap + kMargin * 2);
     const int buttonsY = kMargin + std::max<int>(kIcon, textH) + kMargin + scaledForDpi(4, dpi);
     const int clientH = buttonsY + kButtonH + kMargin;
 
@@ -52,24 +54,27 @@ void layOut(HWND dlg, const QuestionState& state) {
     for (int id : {IDC_QUESTION_TEXT, IDYES, IDNO})
         SendDlgItemMessageW(dlg, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // The system's question icon drawn at the DPI's size, not stretched.
-    const HANDLE icon = LoadImageW(nullptr, MAKEINTRESOURCEW(kQuestionIcon), IMAGE_ICON, kIcon, kIcon, LR_SHARED);
+    const HANDLE icon =
+        LoadImageW(nullptr, MAKEINTRESOURCEW(kQuestionIcon), IMAGE_ICON, kIcon, kIcon, LR_SHARED);
     SendDlgItemMessageW(dlg, IDC_QUESTION_ICON, STM_SETICON,
-                        reinterpret_cast<WPARAM>(icon ? icon : LoadIconW(nullptr, IDI_QUESTION)), 0);
+                        reinterpret_cast<WPARAM>(icon ? icon : LoadIconW(nullptr, IDI_QUESTION)),
+                        0);
 
     MoveWindow(GetDlgItem(dlg, IDC_QUESTION_ICON), kMargin, kMargin, kIcon, kIcon, FALSE);
-    MoveWindow(GetDlgItem(dlg, IDC_QUESTION_TEXT), kMargin + kIcon + kGap, top, ts.cx + scaledForDpi(4, dpi), textH,
-               FALSE);
+    MoveWindow(GetDlgItem(dlg, IDC_QUESTION_TEXT), kMargin + kIcon + kGap, top,
+               ts.cx + scaledForDpi(4, dpi), textH, FALSE);
     const int buttonsX = (clientW - (kButtonW * 2 + kButtonGap)) / 2;
     MoveWindow(GetDlgItem(dlg, IDYES), buttonsX, buttonsY, kButtonW, kButtonH, FALSE);
-    MoveWindow(GetDlgItem(dlg, IDNO), buttonsX + kButtonW + kButtonGap, buttonsY, kButtonW, kButtonH, FALSE);
+    MoveWindow(GetDlgItem(dlg, IDNO), buttonsX + kButtonW + kButtonGap, buttonsY, kButtonW,
+               kButtonH, FALSE);
 
     RECT r{0, 0, clientW, clientH};
     AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(dlg, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(dlg, GWL_EXSTYLE)));
     const int w = r.right - r.left, h = r.bottom - r.top;
     const RECT& work = state.work;
-    SetWindowPos(dlg, nullptr, work.left + (work.right - work.left - w) / 2, work.top + (work.bottom - work.top - h) / 2,
-                 w, h, SWP_NOZORDER);
+    SetWindowPos(dlg, nullptr, work.left + (work.right - work.left - w) / 2,
+                 work.top + (work.bottom - work.top - h) / 2, w, h, SWP_NOZORDER);
 }
 
 INT_PTR CALLBACK QuestionProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
@@ -108,8 +113,8 @@ bool QuestionBox::ask(HWND owner, HWND over, const QuestionDesc& question) {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(over, MONITOR_DEFAULTTONEAREST), &monitor);
     QuestionState state{&question, font_->handle(), dpi, monitor.rcWork};
-    const INT_PTR answer = DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_QUESTION), owner, QuestionProc,
-                                           reinterpret_cast<LPARAM>(&state));
+    const INT_PTR answer = DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_QUESTION), owner,
+                                           QuestionProc, reinterpret_cast<LPARAM>(&state));
     return answer == IDYES;
 }
 

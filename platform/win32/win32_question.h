@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "ui/forms.h"
 #include "platform/win32/win32_font.h"
+#include "ui/forms.h"
 
 namespace kw::win32 {
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "ui/tab_order.h"
 #include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_text.h"
+#include "ui/tab_order.h"
 
 namespace kw::win32 {
 
@@ -33,14 +33,15 @@ ControlClass controlClass(const ControlDesc& control) {
     case ControlKind::Label: return {L"STATIC", SS_LEFT | SS_NOPREFIX};
     case ControlKind::TrackBar: return {TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS};
     case ControlKind::Button:
-        return {L"BUTTON", control.id == kDefaultButton ? DWORD{BS_DEFPUSHBUTTON} : DWORD{BS_PUSHBUTTON}};
+        return {L"BUTTON",
+                control.id == kDefaultButton ? DWORD{BS_DEFPUSHBUTTON} : DWORD{BS_PUSHBUTTON}};
     }
     return {L"STATIC", 0};
 }
 
 Rect scaledForDpi(const Rect& r, int dpi) {
-    return {win32::scaledForDpi(r.x, dpi), win32::scaledForDpi(r.y, dpi), win32::scaledForDpi(r.w, dpi),
-            win32::scaledForDpi(r.h, dpi)};
+    return {win32::scaledForDpi(r.x, dpi), win32::scaledForDpi(r.y, dpi),
+            win32::scaledForDpi(r.w, dpi), win32::scaledForDpi(r.h, dpi)};
 }
 
 // A label sizes itself to its text (its place stays), so a font a little wider
@@ -54,16 +55,17 @@ void fitLabel(HWND label, HFONT font, const Rect& rect) {
     GetTextExtentPoint32W(dc, text, n, &extent);
     SelectObject(dc, old);
     ReleaseDC(label, dc);
-    SetWindowPos(label, nullptr, 0, 0, std::max<int>(rect.w, extent.cx), std::max<int>(rect.h, extent.cy),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(label, nullptr, 0, 0, std::max<int>(rect.w, extent.cx),
+                 std::max<int>(rect.h, extent.cy), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(HINSTANCE instance, Events& events, const AppIcons& icons, HWND owner,
-                               const FormDesc& form)
+SettingsWindow::SettingsWindow(HINSTANCE instance, Events& events, const AppIcons& icons,
+                               HWND owner, const FormDesc& form)
     : instance_(instance), events_(events), owner_(owner), form_(form) {
-    registerWindowClass(instance, kClassName, Proc, icons, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    registerWindowClass(instance, kClassName, Proc, icons, 0,
+                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }
 
 SettingsWindow::~SettingsWindow() {
@@ -117,16 +119,19 @@ bool SettingsWindow::dialogMessage(MSG& msg) {
 
 // Creation order is the tab order.
 void SettingsWindow::build(int dpi) {
-    hwnd_ = CreateWindowExW(kExStyle, kClassName, wide(form_.caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                            form_.clientWidth, form_.clientHeight, owner_, nullptr, instance_, this);
+    hwnd_ = CreateWindowExW(kExStyle, kClassName, wide(form_.caption).c_str(), kStyle,
+                            CW_USEDEFAULT, CW_USEDEFAULT, form_.clientWidth, form_.clientHeight,
+                            owner_, nullptr, instance_, this);
     for (const ControlDesc* c : inTabOrder(form_)) {
         const ControlClass cls = controlClass(*c);
         const DWORD style = WS_CHILD | WS_VISIBLE | cls.style | (c->tabOrder >= 0 ? WS_TABSTOP : 0);
-        HWND h = CreateWindowExW(0, cls.name, wide(c->text).c_str(), style, c->rect.x, c->rect.y, c->rect.w,
-                                 c->rect.h, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlNumber(c->id))),
-                                 instance_, nullptr);
+        HWND h = CreateWindowExW(
+            0, cls.name, wide(c->text).c_str(), style, c->rect.x, c->rect.y, c->rect.w, c->rect.h,
+            hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlNumber(c->id))), instance_,
+            nullptr);
         if (c->kind == ControlKind::TrackBar) {
-            SendMessageW(h, TBM_SETRANGE, FALSE, MAKELPARAM(form_.trackBar.min, form_.trackBar.max));
+            SendMessageW(h, TBM_SETRANGE, FALSE,
+                         MAKELPARAM(form_.trackBar.min, form_.trackBar.max));
             SendMessageW(h, TBM_SETTICFREQ, static_cast<WPARAM>(form_.trackBar.frequency), 0);
         }
     }
@@ -149,7 +154,8 @@ void SettingsWindow::layOut(int dpi) {
         if (c.kind == ControlKind::Label) fitLabel(h, font->handle(), r);
     }
     font_ = std::move(font);
-    RECT frame{0, 0, win32::scaledForDpi(form_.clientWidth, dpi), win32::scaledForDpi(form_.clientHeight, dpi)};
+    RECT frame{0, 0, win32::scaledForDpi(form_.clientWidth, dpi),
+               win32::scaledForDpi(form_.clientHeight, dpi)};
     adjustWindowRectForDpi(frame, kStyle, kExStyle, dpi);
     SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -160,7 +166,8 @@ void SettingsWindow::centre(const RECT& work) {
     GetWindowRect(hwnd_, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
     SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - w) / 2,
-                 work.top + (work.bottom - work.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 work.top + (work.bottom - work.top - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The form's control behind a child window, or null.
@@ -204,14 +211,16 @@ void SettingsWindow::OnCommand(HWND control, UINT code) {
 void SettingsWindow::OnHScroll(HWND control) {
     const ControlDesc* c = described(control);
     if (c && c->kind == ControlKind::TrackBar)
-        events_.onSettingsTrackPos(c->id, static_cast<int>(SendMessageW(control, TBM_GETPOS, 0, 0)));
+        events_.onSettingsTrackPos(c->id,
+                                   static_cast<int>(SendMessageW(control, TBM_GETPOS, 0, 0)));
 }
 
 // Moved onto a monitor of another DPI: laid out anew for it, where the
 // system suggests.
 void SettingsWindow::OnDpiChanged(int dpi, const RECT& suggested) {
     layOut(dpi);
-    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The close box hides the window through the program (like Cancel).

@@ -21,7 +21,8 @@ namespace kw::win32 {
 
 class SettingsWindow final {
 public:
-    SettingsWindow(HINSTANCE instance, Events& events, const AppIcons& icons, HWND owner, const FormDesc& form);
+    SettingsWindow(HINSTANCE instance, Events& events, const AppIcons& icons, HWND owner,
+                   const FormDesc& form);
     ~SettingsWindow();
     SettingsWindow(const SettingsWindow&) = delete;
     SettingsWindow& operator=(const SettingsWindow&) = delete;

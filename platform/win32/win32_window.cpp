@@ -6,8 +6,9 @@ namespace kw::win32 {
 
 AppIcons loadAppIcons(HINSTANCE instance) {
     AppIcons icons;
-    icons.icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    icons.icon =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
     icons.smallIcon =
         static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 16, 16, 0));
     if (!icons.icon) icons.icon = LoadIconW(nullptr, IDI_APPLICATION);
@@ -15,8 +16,8 @@ AppIcons loadAppIcons(HINSTANCE instance) {
     return icons;
 }
 
-void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, const AppIcons& icons,
-                         UINT style, HBRUSH background) {
+void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc,
+                         const AppIcons& icons, UINT style, HBRUSH background) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = style;
@@ -31,7 +32,8 @@ void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, 
 }
 
 HWND createMessageWindow(HINSTANCE instance, const wchar_t* className, void* object) {
-    return CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, object);
+    return CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
+                           object);
 }
 
 }  // namespace kw::win32

@@ -16,8 +16,8 @@ AppIcons loadAppIcons(HINSTANCE instance);
 
 // Registers a window class of ours; a second registration of the same name
 // changes nothing.
-void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, const AppIcons& icons,
-                         UINT style = 0, HBRUSH background = nullptr);
+void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc,
+                         const AppIcons& icons, UINT style = 0, HBRUSH background = nullptr);
 
 // A window that only receives messages (timers, raw input): no place on the
 // screen, never enumerated, never sent broadcasts.
@@ -28,8 +28,9 @@ HWND createMessageWindow(HINSTANCE instance, const wchar_t* className, void* obj
 template <typename T>
 T* windowObject(HWND hwnd, UINT msg, LPARAM lp) {
     if (msg == WM_NCCREATE)
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+        SetWindowLongPtrW(
+            hwnd, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
     return reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 

@@ -23,23 +23,37 @@ TEST(StartUp, GuardDecisions) {
         std::vector<std::string> log;
     };
     const std::vector<std::string> fullRun = {
-        "guardProbe", "guardCreate", "noTaskbarButton", "fishCreate", "trayShow",
-        "settingsCreate", "fishShow", "runLoop", "guardRelease", "trayHide"};
+        "guardProbe",     "guardCreate", "noTaskbarButton", "fishCreate",   "trayShow",
+        "settingsCreate", "fishShow",    "runLoop",         "guardRelease", "trayHide"};
     const Case cases[] = {
         {"no file: guarded single copy", "", false, GuardResult::Created, fullRun},
         {"another copy holds the guard", "", true, GuardResult::Created, {"guardProbe"}},
-        {"held elsewhere, this copy allows several", "[Unit]\nDoubleExe=1\n", true,
-         GuardResult::Created, {"guardProbe"}},
-        {"another copy won the race", "", false, GuardResult::LostRace,
+        {"held elsewhere, this copy allows several",
+         "[Unit]\nDoubleExe=1\n",
+         true,
+         GuardResult::Created,
+         {"guardProbe"}},
+        {"another copy won the race",
+         "",
+         false,
+         GuardResult::LostRace,
          {"guardProbe", "guardCreate"}},
-        {"several copies allowed: no guard", "[Unit]\nDoubleExe=1\n", false, GuardResult::Created,
+        {"several copies allowed: no guard",
+         "[Unit]\nDoubleExe=1\n",
+         false,
+         GuardResult::Created,
          {"guardProbe", "noTaskbarButton", "fishCreate", "trayShow", "settingsCreate", "fishShow",
           "runLoop", "trayHide"}},
         {"65536 counts as 0", "[Unit]\nDoubleExe=65536\n", false, GuardResult::Created, fullRun},
-        {"guard could not be made: runs unguarded", "", false, GuardResult::Failed,
-         {"guardProbe", "guardCreate", "noTaskbarButton", "fishCreate", "trayShow", "settingsCreate",
-          "fishShow", "runLoop", "trayHide"}},
-        {"NoTaskTray: a taskbar button, no icon", "[Unit]\nNoTaskTray=1\n", false,
+        {"guard could not be made: runs unguarded",
+         "",
+         false,
+         GuardResult::Failed,
+         {"guardProbe", "guardCreate", "noTaskbarButton", "fishCreate", "trayShow",
+          "settingsCreate", "fishShow", "runLoop", "trayHide"}},
+        {"NoTaskTray: a taskbar button, no icon",
+         "[Unit]\nNoTaskTray=1\n",
+         false,
          GuardResult::Created,
          {"guardProbe", "guardCreate", "taskbarButton", "fishCreate", "settingsCreate", "fishShow",
           "runLoop", "guardRelease"}},
@@ -66,8 +80,9 @@ TEST(StartUp, NoFishWindowShowsTheErrorWithItsReasonAndEndsWithFailure) {
     // The guard is given back; no icon, no settings window, no loop.
     EXPECT_EQ(verbs(p), (std::vector<std::string>{"guardProbe", "guardCreate", "noTaskbarButton",
                                                   "fishCreate", "guardRelease"}));
-    EXPECT_EQ(p.errors, std::vector<std::string>{
-                            "Pompitt: 魚のウィンドウを作れません。\nX11: cannot open display \":3\""});
+    EXPECT_EQ(p.errors,
+              std::vector<std::string>{
+                  "Pompitt: 魚のウィンドウを作れません。\nX11: cannot open display \":3\""});
     EXPECT_FALSE(p.timerRunning);
     EXPECT_EQ(p.moves, 0);
 }

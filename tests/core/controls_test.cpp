@@ -19,12 +19,12 @@ TEST(TimerRules, Table) {
     EXPECT_EQ(t.timer.interval(), 1000u);
     t.timer.setInterval(25);  // disabled: nothing runs
     t.timer.setEnabled(true);
-    t.timer.setInterval(25);  // same period: nothing
-    t.timer.setInterval(500); // new period: restart
+    t.timer.setInterval(25);   // same period: nothing
+    t.timer.setInterval(500);  // new period: restart
     t.timer.setEnabled(false);
     EXPECT_EQ(t.timer.interval(), 500u);  // kept while disabled
     t.timer.setEnabled(true);
-    t.timer.setInterval(0);   // stops, stays enabled
+    t.timer.setInterval(0);  // stops, stays enabled
     EXPECT_TRUE(t.timer.enabled());
     EXPECT_FALSE(t.timer.ticking());
     t.timer.setEnabled(false);
@@ -70,7 +70,8 @@ TEST(CheckBoxRules, HandlerRunsOnEveryChangeFromCodeOrUser) {
 TEST(TrackBarRules, ClampsAndReportsOnlyActualChanges) {
     std::vector<int> shown;
     int changes = 0;
-    TrackBar bar(10, 40, 10, [&](int p) { shown.push_back(p); }, [&] { ++changes; });
+    TrackBar bar(
+        10, 40, 10, [&](int p) { shown.push_back(p); }, [&] { ++changes; });
     bar.setPosition(5);  // clamps to 10: no change
     EXPECT_EQ(changes, 0);
     bar.setPosition(50);

@@ -11,7 +11,7 @@ namespace kw::test {
 struct AppFixture {
     FakePlatform platform;
     std::unique_ptr<App> app;
-    std::deque<int> draws;  // scripted draws; 0 when empty
+    std::deque<int> draws;    // scripted draws; 0 when empty
     Point pointer{500, 300};  // where the ticks find the pointer
 
     // Starts up to the loop with `ini` as the settings file.

@@ -93,7 +93,8 @@ TEST(FullScreen, HidesAndComesBackAsItWas) {
 TEST(FullScreen, FocusMovingBetweenFullScreenAndOtherWindows) {
     AppFixture f;
     flying(f);
-    for (bool full : {true, true, false, false, true, false, true}) f.app->onFullScreenChanged(full);
+    for (bool full : {true, true, false, false, true, false, true})
+        f.app->onFullScreenChanged(full);
     EXPECT_EQ(count(f.platform, "fishHide"), 3);
     EXPECT_EQ(count(f.platform, "fishShow"), 3);  // the test's own at the start, then two
     EXPECT_FALSE(f.platform.shown);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/fake_platform.h"
 #include "settings_file/ini_file.h"
+#include "tests/support/fake_platform.h"
 
 namespace kw::test {
 namespace {
@@ -12,15 +12,34 @@ TEST(IniInteger, Parse) {
         std::optional<std::int32_t> value;
     };
     const Case cases[] = {
-        {"25", 25},          {"0", 0},          {"-5", -5},           {"+7", 7},
-        {"  12", 12},        {"0x20", 32},      {"0X20", 32},         {"$20", 32},
-        {"$ff", 255},        {"-$10", -16},     {"$FFFFFFFF", -1},    {"0x", std::nullopt},
-        {"0x7FFFFFFF", 2147483647},             {"$100000000", std::nullopt},
-        {"2147483647", 2147483647},             {"2147483648", std::nullopt},
-        {"-2147483648", -2147483647 - 1},       {"-2147483649", std::nullopt},
-        {"abc", std::nullopt}, {"", std::nullopt}, {"12abc", std::nullopt}, {"1 2", std::nullopt},
-        {"$", std::nullopt}, {"-", std::nullopt}, {"0x-5", std::nullopt},  {"$-5", std::nullopt},
-        {"12 ", std::nullopt}, {"0009", 9},
+        {"25", 25},
+        {"0", 0},
+        {"-5", -5},
+        {"+7", 7},
+        {"  12", 12},
+        {"0x20", 32},
+        {"0X20", 32},
+        {"$20", 32},
+        {"$ff", 255},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
+        {"0x", std::nullopt},
+        {"0x7FFFFFFF", 2147483647},
+        {"$100000000", std::nullopt},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"-2147483648", -2147483647 - 1},
+        {"-2147483649", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"12abc", std::nullopt},
+        {"1 2", std::nullopt},
+        {"$", std::nullopt},
+        {"-", std::nullopt},
+        {"0x-5", std::nullopt},
+        {"$-5", std::nullopt},
+        {"12 ", std::nullopt},
+        {"0009", 9},
     };
     for (const Case& c : cases) EXPECT_EQ(parseInteger(c.text), c.value) << '"' << c.text << '"';
 }

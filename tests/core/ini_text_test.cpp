@@ -43,7 +43,11 @@ TEST(IniRead, Table) {
          std::nullopt},
         {"comment lines are just lines", "[Fish]\n;Intvl=99\nIntvl=20\n", "Fish", "Intvl", "20"},
         {"blank lines", "\n\n[Fish]\n\n\nIntvl=20\n\n", "Fish", "Intvl", "20"},
-        {"value ends at NUL", std::string("[Fish]\nIntvl=2\0" "5\n", 15), "Fish", "Intvl", "2"},
+        {"value ends at NUL",
+         std::string("[Fish]\nIntvl=2\0"
+                     "5\n",
+                     15),
+         "Fish", "Intvl", "2"},
         {"empty file", "", "Fish", "Intvl", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -72,9 +76,8 @@ TEST(IniWrite, Table) {
     };
     const Case cases[] = {
         {"new file", "", "Fish", "Intvl", "[Fish]\nIntvl=7\n"},
-        {"existing value, other lines kept",
-         "; top\n[Fish]\n  intvl = 0x20 ; tail\nNotStop=1\n", "Fish", "Intvl",
-         "; top\n[Fish]\n  intvl = 7\nNotStop=1\n"},
+        {"existing value, other lines kept", "; top\n[Fish]\n  intvl = 0x20 ; tail\nNotStop=1\n",
+         "Fish", "Intvl", "; top\n[Fish]\n  intvl = 7\nNotStop=1\n"},
         {"new key after the section's last line, before blank lines",
          "[Fish]\nNotStop=1\n\n[Unit]\nDoubleExe=0\n", "Fish", "Intvl",
          "[Fish]\nNotStop=1\nIntvl=7\n\n[Unit]\nDoubleExe=0\n"},
@@ -84,7 +87,8 @@ TEST(IniWrite, Table) {
          "[Fish]\nNotStop=1\nIntvl=7\n"},
         {"CRLF file keeps CRLF", "[Fish]\r\nNotStop=1\r\n", "Fish", "Intvl",
          "[Fish]\r\nNotStop=1\r\nIntvl=7\r\n"},
-        {"quoted value replaced whole", "[Fish]\nIntvl=\"20\"\n", "Fish", "Intvl", "[Fish]\nIntvl=7\n"},
+        {"quoted value replaced whole", "[Fish]\nIntvl=\"20\"\n", "Fish", "Intvl",
+         "[Fish]\nIntvl=7\n"},
         {"key without equals", "[Fish]\nIntvl\n", "Fish", "Intvl", "[Fish]\nIntvl=7\n"},
         {"only the first of duplicate sections", "[Fish]\nA=1\n[Fish]\nIntvl=3\n", "Fish", "Intvl",
          "[Fish]\nA=1\nIntvl=7\n[Fish]\nIntvl=3\n"},

@@ -28,7 +28,7 @@ TEST(Flight, WorkedStartFromTheCorner) {
         {{6, 6}, Pose::FacingRight, 25},   {{9, 12}, Pose::FacingRight, 25},
         {{12, 18}, Pose::FacingRight, 25}, {{15, 22}, Pose::FacingRight, 25},
     };
-    Flight flight;  // as at start-up
+    Flight flight;           // as at start-up
     unsigned period = 1000;  // the first tick comes after a second
     for (const Expected& e : expected) {
         const FlightStep s = step(flight, period, {500, 300});
@@ -129,8 +129,8 @@ TEST(Flight, HoldBoxEdgesAreStrict) {
         bool held;
     };
     const Case cases[] = {
-        {0, 0, true},    {49, 49, true},   {-49, -49, true}, {49, -49, true},
-        {50, 0, false},  {-50, 0, false},  {0, 50, false},   {0, -50, false},
+        {0, 0, true},   {49, 49, true},  {-49, -49, true}, {49, -49, true},
+        {50, 0, false}, {-50, 0, false}, {0, 50, false},   {0, -50, false},
     };
     for (const Case& c : cases) {
         Flight flight({200, 200});

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fake_platform.h"
 #include "settings_file/ini_file.h"
+#include "tests/support/fake_platform.h"
 
 namespace kw::test {
 namespace {
@@ -24,7 +24,7 @@ struct Claim {
 // The example lists each key with its default.
 const Claim kClaims[] = {
     {"Unit", "NoTaskTray", 0, 1}, {"Unit", "DoubleExe", 0, 1}, {"Fish", "DblClickDead", 0, 1},
-    {"Fish", "NotStop", 0, 1},    {"Fish", "Intvl", 25, 10},      {"Fish", "FullScreenHide", 1, 0},
+    {"Fish", "NotStop", 0, 1},    {"Fish", "Intvl", 25, 10},   {"Fish", "FullScreenHide", 1, 0},
 };
 
 // Read with a default no example value has, so a value that does not read

@@ -21,7 +21,8 @@ TEST(ScreenScale, FramesAreThePicturesEnlargedPixelForPixel) {
     ASSERT_EQ(big.width, 6);
     ASSERT_EQ(big.height, 3);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 6; ++x) EXPECT_EQ(big.at(x, y), x < 3 ? kNavy : 0xFF0000u) << x << "," << y;
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(big.at(x, y), x < 3 ? kNavy : 0xFF0000u) << x << "," << y;
 
     const auto ones = buildFrames(builtInPictures(), 1);
     const auto twos = buildFrames(builtInPictures(), 2);
@@ -126,7 +127,8 @@ TEST(ScreenScale, CrossingOntoAMonitorOfAnotherScaleTakesItsScale) {
     EXPECT_EQ(f.platform.window.x, 406);
     // the swing goes on from where it was, in the new units: no jump
     const int s = swing(406 / 2 - 3);
-    EXPECT_EQ(f.fish().top(), topBefore + 2 * (s - swingBefore + (f.fish().flight().driftingDown() ? 1 : -1)));
+    EXPECT_EQ(f.fish().top(),
+              topBefore + 2 * (s - swingBefore + (f.fish().flight().driftingDown() ? 1 : -1)));
 
     // Dragged back onto the left monitor: scale 1 at the next tick.
     f.fish().dragged({100, 300});

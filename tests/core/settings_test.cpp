@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "tests/support/fake_platform.h"
 #include "settings_file/ini_file.h"
 #include "settings_file/settings.h"
+#include "tests/support/fake_platform.h"
 
 namespace kw::test {
 namespace {
@@ -19,11 +19,15 @@ TEST(Settings, LoadTable) {
         Settings expected;
     };
     const Case cases[] = {
-        {"no file: defaults, a single copy, out of the way of full screen", {}, {0, 0, 0, 0, 25, 1}},
-        {"all set", "[Unit]\nNoTaskTray=1\nDoubleExe=1\n[Fish]\nDblClickDead=1\nNotStop=1\nIntvl=30\n",
+        {"no file: defaults, a single copy, out of the way of full screen",
+         {},
+         {0, 0, 0, 0, 25, 1}},
+        {"all set",
+         "[Unit]\nNoTaskTray=1\nDoubleExe=1\n[Fish]\nDblClickDead=1\nNotStop=1\nIntvl=30\n",
          {1, 1, 1, 1, 30}},
         {"names match without case", "[unit]\nnotasktray=1\n[FISH]\nINTVL=12\n", {1, 0, 0, 0, 12}},
-        {"values other than 0 and 1 are kept", "[Unit]\nNoTaskTray=2\n[Fish]\nNotStop=7\nFullScreenHide=2\n",
+        {"values other than 0 and 1 are kept",
+         "[Unit]\nNoTaskTray=2\n[Fish]\nNotStop=7\nFullScreenHide=2\n",
          {2, 0, 0, 7, 25, 2}},
         {"full-screen hiding off", "[Fish]\nFullScreenHide=0\n", {0, 0, 0, 0, 25, 0}},
         {"full-screen hiding not a number: on", "[Fish]\nFullScreenHide=no\n", {0, 0, 0, 0, 25, 1}},
@@ -36,13 +40,22 @@ TEST(Settings, LoadTable) {
         // A period whose low 16 bits are 0 would stop the timer for good.
         {"zero: the default", "[Fish]\nIntvl=0\n", {0, 0, 0, 0, 25}},
         {"65536: low 16 bits 0, the default", "[Fish]\nIntvl=65536\n", {0, 0, 0, 0, 25}},
-        {"-2147483648: low 16 bits 0, the default", "[Fish]\nIntvl=-2147483648\n", {0, 0, 0, 0, 25}},
+        {"-2147483648: low 16 bits 0, the default",
+         "[Fish]\nIntvl=-2147483648\n",
+         {0, 0, 0, 0, 25}},
         {"a UTF-8 mark is skipped", "\xEF\xBB\xBF[Unit]\nNoTaskTray=1\n", {1, 0, 0, 0, 25}},
-        {"UTF-16LE with its mark", "\xFF\xFE[\0U\0n\0i\0t\0]\0\r\0\n\0N\0o\0T\0a\0s\0k\0T\0r\0a\0y\0=\0" "1\0"sv,
+        {"UTF-16LE with its mark",
+         "\xFF\xFE[\0U\0n\0i\0t\0]\0\r\0\n\0N\0o\0T\0a\0s\0k\0T\0r\0a\0y\0=\0"
+         "1\0"sv,
          {1, 0, 0, 0, 25}},
-        {"UTF-16BE with its mark", "\xFE\xFF\0[\0F\0i\0s\0h\0]\0\n\0I\0n\0t\0v\0l\0=\0" "1\0" "2"sv,
+        {"UTF-16BE with its mark",
+         "\xFE\xFF\0[\0F\0i\0s\0h\0]\0\n\0I\0n\0t\0v\0l\0=\0"
+         "1\0"
+         "2"sv,
          {0, 0, 0, 0, 12}},
-        {"UTF-16 without a mark is 8-bit text: nothing found", "[\0U\0n\0i\0t\0]\0\n\0N\0o\0T\0a\0s\0k\0T\0r\0a\0y\0=\0" "1\0"sv,
+        {"UTF-16 without a mark is 8-bit text: nothing found",
+         "[\0U\0n\0i\0t\0]\0\n\0N\0o\0T\0a\0s\0k\0T\0r\0a\0y\0=\0"
+         "1\0"sv,
          {0, 0, 0, 0, 25}},
     };
     for (const Case& c : cases) {
@@ -81,7 +94,8 @@ std::string utf16(std::string_view ascii, bool bigEndian) {
 // A save keeps the file's byte-order mark, its encoding and its line breaks,
 // as the Windows profile functions do: one [Unit], not a second one.
 TEST(Settings, SaveKeepsTheFilesEncoding) {
-    const std::string added = "DoubleExe=0@[Fish]@DblClickDead=0@NotStop=0@Intvl=25@FullScreenHide=1@";
+    const std::string added =
+        "DoubleExe=0@[Fish]@DblClickDead=0@NotStop=0@Intvl=25@FullScreenHide=1@";
     const auto lines = [&](std::string text, std::string_view eol) {
         for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, eol);
         return text;

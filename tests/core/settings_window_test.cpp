@@ -15,20 +15,27 @@ TEST(SettingsLoad, Table) {
     };
     const Case cases[] = {
         {"no file: a single copy is in force", "", false, true, false, false, true, 25, 25},
-        {"all on", "[Unit]\nNoTaskTray=1\nDoubleExe=0\n[Fish]\nDblClickDead=1\nNotStop=1\nIntvl=10\nFullScreenHide=1\n",
+        {"all on",
+         "[Unit]\nNoTaskTray=1\nDoubleExe=0\n[Fish]\nDblClickDead=1\nNotStop=1\nIntvl="
+         "10\nFullScreenHide=1\n",
          true, true, true, true, true, 10, 10},
         {"several copies", "[Unit]\nDoubleExe=1\n", false, false, false, false, true, 25, 25},
-        {"in sight before full-screen windows", "[Fish]\nFullScreenHide=0\n", false, true, false, false, false, 25, 25},
-        {"2 is neither yes nor no", "[Unit]\nNoTaskTray=2\nDoubleExe=2\n[Fish]\nDblClickDead=2\nNotStop=2\nFullScreenHide=2\n",
+        {"in sight before full-screen windows", "[Fish]\nFullScreenHide=0\n", false, true, false,
+         false, false, 25, 25},
+        {"2 is neither yes nor no",
+         "[Unit]\nNoTaskTray=2\nDoubleExe=2\n[Fish]\nDblClickDead=2\nNotStop=2\nFullScreenHide=2\n",
          false, false, false, false, false, 25, 25},
-        {"Intvl 50 clamps and is copied back", "[Fish]\nIntvl=50\n", false, true, false, false, true, 40, 40},
-        {"Intvl 5 shows 10 but stays 5", "[Fish]\nIntvl=5\n", false, true, false, false, true, 10, 5},
+        {"Intvl 50 clamps and is copied back", "[Fish]\nIntvl=50\n", false, true, false, false,
+         true, 40, 40},
+        {"Intvl 5 shows 10 but stays 5", "[Fish]\nIntvl=5\n", false, true, false, false, true, 10,
+         5},
         {"hex", "[Fish]\nIntvl=0x20\n", false, true, false, false, true, 32, 32},
         // A period of 0 would stop the fish: the default, on the bar too.
         {"Intvl 0 is the default", "[Fish]\nIntvl=0\n", false, true, false, false, true, 25, 25},
-        {"Intvl 65536: low 16 bits 0", "[Fish]\nIntvl=65536\n", false, true, false, false, true, 25, 25},
-        {"a UTF-8 mark before the first section",
-         "\xEF\xBB\xBF[Unit]\r\nNoTaskTray=1\r\n", true, true, false, false, true, 25, 25},
+        {"Intvl 65536: low 16 bits 0", "[Fish]\nIntvl=65536\n", false, true, false, false, true, 25,
+         25},
+        {"a UTF-8 mark before the first section", "\xEF\xBB\xBF[Unit]\r\nNoTaskTray=1\r\n", true,
+         true, false, false, true, 25, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -51,14 +58,16 @@ TEST(SettingsSave, UntouchedOkKeepsEverythingAsItWasAndWritesInOrder) {
     f.app->onSettingsButton(ControlId::Ok);
     EXPECT_FALSE(f.platform.settingsVisible);
     EXPECT_EQ(f.platform.files[f.platform.path],
-              "[Unit]\nNoTaskTray=2\nDoubleExe=0\n[Fish]\nDblClickDead=0\nNotStop=0\nIntvl=25\nFullScreenHide=1\n");
+              "[Unit]\nNoTaskTray=2\nDoubleExe=0\n[Fish]\nDblClickDead=0\nNotStop=0\nIntvl="
+              "25\nFullScreenHide=1\n");
 }
 
 TEST(SettingsSave, APeriodOf0IsSavedAsTheDefaultTheFishFliesWith) {
     AppFixture f("[Fish]\nIntvl=-2147483648\n");
     f.app->onSettingsButton(ControlId::Ok);
     EXPECT_EQ(f.platform.files[f.platform.path],
-              "[Fish]\nIntvl=25\nDblClickDead=0\nNotStop=0\nFullScreenHide=1\n[Unit]\nNoTaskTray=0\nDoubleExe=0\n");
+              "[Fish]\nIntvl=25\nDblClickDead=0\nNotStop=0\nFullScreenHide=1\n[Unit]\nNoTaskTray="
+              "0\nDoubleExe=0\n");
     EXPECT_EQ(f.settings().interval, 25);
 }
 
@@ -75,9 +84,10 @@ TEST(SettingsSave, LiveChangesReachTheFishAndApplySavesThem) {
     EXPECT_EQ(f.settings().interval, 11);
     EXPECT_TRUE(f.fish().trayIconShown());  // the icon waits for the next start
     f.app->onSettingsButton(ControlId::Apply);
-    EXPECT_EQ(f.platform.files[f.platform.path],
-              "; my settings\r\n[Fish]\r\nIntvl=11\r\nDblClickDead=1\r\nNotStop=1\r\nFullScreenHide=0\r\n"
-              "[Unit]\r\nNoTaskTray=1\r\nDoubleExe=1\r\n");
+    EXPECT_EQ(
+        f.platform.files[f.platform.path],
+        "; my settings\r\n[Fish]\r\nIntvl=11\r\nDblClickDead=1\r\nNotStop=1\r\nFullScreenHide=0\r\n"
+        "[Unit]\r\nNoTaskTray=1\r\nDoubleExe=1\r\n");
 }
 
 TEST(SettingsSave, CancelOnlyHidesAndReopeningShowsTheControlsAsLeft) {
@@ -167,7 +177,8 @@ TEST(Autostart, TheBoxReadsTheEntryOnOpenAndOkOrApplyWritesIt) {
 TEST(Autostart, ARefusalIsShownWithItsReason) {
     AppFixture f;
     auto& p = f.platform;
-    p.autostartFailure = "/home/user/.config/autostart に書き込めません（書き込む権限がありません）";
+    p.autostartFailure =
+        "/home/user/.config/autostart に書き込めません（書き込む権限がありません）";
     f.app->onMenu(MenuCommand::OpenSettings);
     f.app->onSettingsChecked(ControlId::AutostartBox, true);
     f.app->onSettingsButton(ControlId::Ok);

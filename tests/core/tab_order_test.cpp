@@ -11,11 +11,19 @@ TEST(TabOrder, StopsByNumberThenTheRestAsDeclared) {
     std::vector<ControlId> ids;
     for (const ControlDesc* control : inTabOrder(kSettingsForm)) ids.push_back(control->id);
     const std::vector<ControlId> expected{
-        ControlId::QuickQuitBox, ControlId::SpeedBar, ControlId::NeverStopBox,
-        ControlId::Ok, ControlId::Cancel, ControlId::Apply,
-        ControlId::SingleCopyBox, ControlId::NoTrayIconBox,
-        ControlId::FullScreenHideBox, ControlId::AutostartBox,
-        ControlId::SpeedCaption, ControlId::FasterCaption, ControlId::SlowerCaption,
+        ControlId::QuickQuitBox,
+        ControlId::SpeedBar,
+        ControlId::NeverStopBox,
+        ControlId::Ok,
+        ControlId::Cancel,
+        ControlId::Apply,
+        ControlId::SingleCopyBox,
+        ControlId::NoTrayIconBox,
+        ControlId::FullScreenHideBox,
+        ControlId::AutostartBox,
+        ControlId::SpeedCaption,
+        ControlId::FasterCaption,
+        ControlId::SlowerCaption,
     };
     EXPECT_EQ(ids, expected);
 }

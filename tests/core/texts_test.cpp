@@ -17,8 +17,8 @@ TEST(Texts, TheUsersLanguageChoosesTheCatalog) {
         {{"ja"}, "Kettlewing を終了しますか？"},
         {{"en_GB.UTF-8"}, "Quit Kettlewing?"},
         {{"en-US"}, "Quit Kettlewing?"},
-        {{"de_DE@euro"}, "Quit Kettlewing?"},       // no catalog: English
-        {{}, "Quit Kettlewing?"},                   // nothing set
+        {{"de_DE@euro"}, "Quit Kettlewing?"},  // no catalog: English
+        {{}, "Quit Kettlewing?"},              // nothing set
         {{"C"}, "Quit Kettlewing?"},
         {{"de", "ja_JP.UTF-8"}, "Kettlewing を終了しますか？"},  // the first one there is
         {{"fr", "en", "ja"}, "Quit Kettlewing?"},
@@ -38,10 +38,9 @@ TEST(Texts, TheUsersLanguageChoosesTheCatalog) {
 
 TEST(Texts, EveryTextOfTheProgramHasAnEnglishTranslation) {
     useLanguages({"en"});
-    std::vector<std::string_view> texts = {kSettingsForm.caption, kQuitQuestion.text,
-                                           kQuitQuestion.caption, kQuitQuestion.yes,
-                                           kQuitQuestion.no, kNoFishWindow, kNoAutostart,
-                                           kFullStop};
+    std::vector<std::string_view> texts = {
+        kSettingsForm.caption, kQuitQuestion.text, kQuitQuestion.caption, kQuitQuestion.yes,
+        kQuitQuestion.no,      kNoFishWindow,      kNoAutostart,          kFullStop};
     for (const ControlDesc& c : kSettingsForm.controls)
         if (!c.text.empty() && c.text != "OK") texts.push_back(c.text);
     for (const MenuItemDesc& item : kFishMenu.items) texts.push_back(item.text);
@@ -70,11 +69,13 @@ TEST(Texts, TheErrorBoxSaysWhy) {
          "Cannot write to @: no permission to write it."},
         {FileProblem::NotAFile, " に書き込めません（通常のファイルではありません）。",
          "Cannot write to @: it is not a regular file."},
-        {FileProblem::TooLarge, " に書き込めません（1 MB を超えるファイルは設定ファイルとして扱いません）。",
+        {FileProblem::TooLarge,
+         " に書き込めません（1 MB を超えるファイルは設定ファイルとして扱いません）。",
          "Cannot write to @: it is larger than 1 MB, too large for a settings file."},
         {FileProblem::DiskFull, " に書き込めません（ディスクに空きがありません）。",
          "Cannot write to @: the disk is full."},
-        {FileProblem::ReadOnly, " に書き込めません（読み取り専用です）。", "Cannot write to @: it is read-only."},
+        {FileProblem::ReadOnly, " に書き込めません（読み取り専用です）。",
+         "Cannot write to @: it is read-only."},
     };
     for (const Case& c : cases) {
         for (const bool english : {false, true}) {
@@ -98,8 +99,9 @@ TEST(Texts, AnUnreadableFileIsRefusedForItsReason) {
     f.platform.unreadable.insert(f.platform.path);
     f.platform.why[f.platform.path] = FileProblem::NotAFile;
     f.app->onSettingsButton(ControlId::Ok);
-    EXPECT_EQ(f.platform.errors, std::vector<std::string>{
-        "Pompitt: " + f.platform.path + " に書き込めません（通常のファイルではありません）。"});
+    EXPECT_EQ(f.platform.errors,
+              std::vector<std::string>{"Pompitt: " + f.platform.path +
+                                       " に書き込めません（通常のファイルではありません）。"});
 }
 
 TEST(Texts, CatalogReading) {
@@ -108,7 +110,7 @@ TEST(Texts, CatalogReading) {
         "msgid \"\"\nmsgstr \"Language: xx\\n\"\n\n"
         "msgid \"一\"\nmsgstr \"one\"\n"
         "msgid \"\"\n\"二\"\nmsgstr \"\"\n\"t\"\r\n\"wo\"\r\n"
-        "msgid \"三\"\nmsgstr \"\"\n"            // untranslated: stays
+        "msgid \"三\"\nmsgstr \"\"\n"  // untranslated: stays
         "msgid \"q\\\"uote\"\nmsgstr \"a\\\\b\\nc\"\n"
         "msgctxt \"x\"\nmsgid \"四\"\nmsgstr \"four\"\n"
         "msgid \"broken\n");

@@ -36,8 +36,8 @@ TEST(Tray, ContextMenuOpensAtThePointer) {
 }
 
 TEST(Tray, AddedOnlyWithoutNoTaskTrayAndDeletedOnlyWhenShown) {
-    for (const char* ini : {"", "[Unit]\nNoTaskTray=0\n", "[Unit]\nNoTaskTray=1\n",
-                            "[Unit]\nNoTaskTray=2\n"}) {
+    for (const char* ini :
+         {"", "[Unit]\nNoTaskTray=0\n", "[Unit]\nNoTaskTray=1\n", "[Unit]\nNoTaskTray=2\n"}) {
         SCOPED_TRACE(ini);
         FakePlatform p;
         if (*ini) p.files[p.path] = ini;

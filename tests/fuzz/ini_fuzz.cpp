@@ -60,7 +60,8 @@ std::vector<std::pair<std::string, std::string>> names(std::string_view text) {
 }
 
 constexpr const char* kSections[] = {"Unit", "Fish", "fish", " Fish "};
-constexpr const char* kKeys[] = {"NoTaskTray", "DoubleExe", "DblClickDead", "NotStop", "Intvl", "intvl"};
+constexpr const char* kKeys[] = {"NoTaskTray", "DoubleExe", "DblClickDead",
+                                 "NotStop",    "Intvl",     "intvl"};
 constexpr const char* kValues[] = {"0", "1", "25", "65535", "-1"};
 
 }  // namespace
@@ -100,9 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const auto& [s, k] = pairs[i];
-        const bool target = kw::ini::getValue(after, s, k) == std::optional<std::string>(value) &&
-                            kw::ini::getValue(after, section, key) ==
-                                kw::ini::getValue(after, s, k);
+        const bool target =
+            kw::ini::getValue(after, s, k) == std::optional<std::string>(value) &&
+            kw::ini::getValue(after, section, key) == kw::ini::getValue(after, s, k);
         if (target) continue;  // the written key itself, under another spelling
         check(kw::ini::getValue(after, s, k) == before[i]);
     }

@@ -16,7 +16,8 @@ TEST(DesktopScale, FromItsResourcesThenTheEnvironment) {
     const Case cases[] = {
         {"", nullptr, nullptr, 1},
         {"Xft.dpi:\t192\n", nullptr, nullptr, 2},
-        {"Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t288\nXft.hinting:\t1\n", nullptr, nullptr, 3},
+        {"Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t288\nXft.hinting:\t1\n", nullptr, nullptr,
+         3},
         {"Xft.dpi: 144", nullptr, nullptr, 2},
         {"Xft.dpi:\tlarge\n", nullptr, nullptr, 1},
         {"Xft.dpix:\t192\n*Xft.dpi:\t192\n", nullptr, nullptr, 1},  // other keys

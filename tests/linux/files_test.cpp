@@ -53,7 +53,8 @@ std::vector<std::string> names(const std::string& folder) {
     std::vector<std::string> out;
     if (DIR* d = opendir(folder.c_str())) {
         while (const dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.push_back(e->d_name);
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                out.push_back(e->d_name);
         closedir(d);
     }
     std::sort(out.begin(), out.end());
@@ -98,24 +99,28 @@ TEST(LinuxFiles, WhatIsRead) {
     const Case cases[] = {
         {"a file", [](auto&, auto& p) { write(p, "[Fish]\n"); }, Status::Ok, FileProblem::None, 7},
         {"no file", [](auto&, auto&) {}, Status::Missing, FileProblem::None, 0},
-        {"a FIFO (no writer: opening it would wait for one)", [](auto&, auto& p) { mkfifo(p.c_str(), 0600); },
-         Status::Unreadable, FileProblem::NotAFile, 0},
+        {"a FIFO (no writer: opening it would wait for one)",
+         [](auto&, auto& p) { mkfifo(p.c_str(), 0600); }, Status::Unreadable, FileProblem::NotAFile,
+         0},
         {"a device", [](auto&, auto& p) { makeLink("/dev/zero", p); }, Status::Unreadable,
          FileProblem::NotAFile, 0},
-        {"a socket", [](auto&, auto& p) { makeSocket(p); }, Status::Unreadable, FileProblem::NotAFile, 0},
-        {"a folder", [](auto&, auto& p) { mkdir(p.c_str(), 0700); }, Status::Unreadable, FileProblem::NotAFile, 0},
-        {"1 MB exactly", [](auto&, auto& p) { write(p, std::string(kMaxFileBytes, ';')); }, Status::Ok,
-         FileProblem::None, kMaxFileBytes},
+        {"a socket", [](auto&, auto& p) { makeSocket(p); }, Status::Unreadable,
+         FileProblem::NotAFile, 0},
+        {"a folder", [](auto&, auto& p) { mkdir(p.c_str(), 0700); }, Status::Unreadable,
+         FileProblem::NotAFile, 0},
+        {"1 MB exactly", [](auto&, auto& p) { write(p, std::string(kMaxFileBytes, ';')); },
+         Status::Ok, FileProblem::None, kMaxFileBytes},
         {"a byte more", [](auto&, auto& p) { write(p, std::string(kMaxFileBytes + 1, ';')); },
          Status::Unreadable, FileProblem::TooLarge, 0},
-        {"1 GB, sparse: not read at all",
-         [](auto&, auto& p) { makeSparse(p, off_t{1} << 30); }, Status::Unreadable,
-         FileProblem::TooLarge, 0},
-        {"a link to a file", [](auto& f, auto& p) { write(f / "real", "abc"), makeLink("real", p); },
-         Status::Ok, FileProblem::None, 3},
+        {"1 GB, sparse: not read at all", [](auto&, auto& p) { makeSparse(p, off_t{1} << 30); },
+         Status::Unreadable, FileProblem::TooLarge, 0},
+        {"a link to a file",
+         [](auto& f, auto& p) { write(f / "real", "abc"), makeLink("real", p); }, Status::Ok,
+         FileProblem::None, 3},
         {"a link to nothing", [](auto&, auto& p) { makeLink("nowhere", p); }, Status::Missing,
          FileProblem::None, 0},
-        {"a loop of links", [](auto& f, auto& p) { makeLink("b", p), makeLink("s.ini", (f / "b")); },
+        {"a loop of links",
+         [](auto& f, auto& p) { makeLink("b", p), makeLink("s.ini", (f / "b")); },
          Status::Unreadable, FileProblem::NotAFile, 0},
     };
     for (const Case& c : cases) {
@@ -140,11 +145,13 @@ TEST(LinuxFiles, WhatASaveDoes) {
         const char* file = "s.ini";  // in the test's folder
     };
     const auto only = [](std::vector<std::string> expected) {
-        return [expected](const Folder& f, const std::string&) { EXPECT_EQ(names(f.path()), expected); };
+        return [expected](const Folder& f, const std::string&) {
+            EXPECT_EQ(names(f.path()), expected);
+        };
     };
     const Case cases[] = {
-        {"a file: replaced, its mode kept", [](auto&, auto& p) { write(p, "old"), chmod(p.c_str(), 0640); },
-         FileProblem::None,
+        {"a file: replaced, its mode kept",
+         [](auto&, auto& p) { write(p, "old"), chmod(p.c_str(), 0640); }, FileProblem::None,
          [](auto& f, auto& p) {
              EXPECT_EQ(read(p), "new");
              EXPECT_EQ(modeOf(p) & 07777, 0640u);
@@ -198,19 +205,22 @@ TEST(LinuxFiles, WhatASaveDoes) {
              EXPECT_EQ(names(f.path()), std::vector<std::string>{"s.ini"});
          }},
         {"a link to a read-only file: refused",
-         [](auto& f, auto& p) { write(f / "real", "old"), chmod((f / "real").c_str(), 0444), makeLink("real", p); },
+         [](auto& f, auto& p) {
+             write(f / "real", "old"), chmod((f / "real").c_str(), 0444), makeLink("real", p);
+         },
          FileProblem::ReadOnly, [](auto& f, auto&) { EXPECT_EQ(read(f / "real"), "old"); }},
-        {"a FIFO: refused, not opened", [](auto&, auto& p) { mkfifo(p.c_str(), 0600); }, FileProblem::NotAFile,
-         [](auto&, auto& p) { EXPECT_TRUE(S_ISFIFO(modeOf(p))); }},
+        {"a FIFO: refused, not opened", [](auto&, auto& p) { mkfifo(p.c_str(), 0600); },
+         FileProblem::NotAFile, [](auto&, auto& p) { EXPECT_TRUE(S_ISFIFO(modeOf(p))); }},
         {"a folder: refused", [](auto&, auto& p) { mkdir(p.c_str(), 0700); }, FileProblem::NotAFile,
          [](auto&, auto& p) { EXPECT_TRUE(S_ISDIR(modeOf(p))); }},
         {"a loop of links: refused",
          [](auto& f, auto& p) { makeLink("b", p), makeLink("s.ini", (f / "b")); },
          FileProblem::NotAFile, only({"b", "s.ini"})},
-        {"the folder is a file: refused", [](auto& f, auto&) { write(f / "file", ""); }, FileProblem::Other,
-         only({"file"}), "file/kw/s.ini"},
+        {"the folder is a file: refused", [](auto& f, auto&) { write(f / "file", ""); },
+         FileProblem::Other, only({"file"}), "file/kw/s.ini"},
         {"a killed save's temporary file is taken over",
-         [](auto&, auto& p) { write(p, "old"), write(p + ".tmp", std::string(5000, 'x')); }, FileProblem::None,
+         [](auto&, auto& p) { write(p, "old"), write(p + ".tmp", std::string(5000, 'x')); },
+         FileProblem::None,
          [](auto& f, auto& p) {
              EXPECT_EQ(read(p), "new");
              EXPECT_EQ(names(f.path()), std::vector<std::string>{"s.ini"});
@@ -223,13 +233,16 @@ TEST(LinuxFiles, WhatASaveDoes) {
          },
          FileProblem::None, only({"other.ini.tmp1-0", "s.ini", "s.ini.tmpnotours"})},
         {"a FIFO in the temporary file's place",
-         [](auto&, auto& p) { write(p, "old"), mkfifo((p + ".tmp").c_str(), 0600); }, FileProblem::None,
+         [](auto&, auto& p) { write(p, "old"), mkfifo((p + ".tmp").c_str(), 0600); },
+         FileProblem::None,
          [](auto& f, auto& p) {
              EXPECT_EQ(read(p), "new");
              EXPECT_EQ(names(f.path()), std::vector<std::string>{"s.ini"});
          }},
         {"a link in the temporary file's place is not written through",
-         [](auto& f, auto& p) { write(p, "old"), write(f / "victim", "keep"), makeLink("victim", (p + ".tmp")); },
+         [](auto& f, auto& p) {
+             write(p, "old"), write(f / "victim", "keep"), makeLink("victim", (p + ".tmp"));
+         },
          FileProblem::None,
          [](auto& f, auto& p) {
              EXPECT_EQ(read(p), "new");

@@ -2,13 +2,13 @@
 // spelt, in a folder of the user's alone, and never silently open.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/linux/posix/posix_display_key.h"
 #include "platform/linux/posix/posix_guard.h"
@@ -98,8 +98,8 @@ TEST_F(GuardFolderTest, TheFirstFolderOfTheUsersAloneIsUsed) {
         const char* passedOver;
     };
     const Case cases[] = {
-        {"the runtime folder", [](GuardFolderTest& t) { t.vars_["XDG_RUNTIME_DIR"] = t.dir("run"); },
-         "runtime", ""},
+        {"the runtime folder",
+         [](GuardFolderTest& t) { t.vars_["XDG_RUNTIME_DIR"] = t.dir("run"); }, "runtime", ""},
         {"no runtime folder", [](GuardFolderTest&) {}, "tmp", ""},
         {"a relative runtime folder",
          [](GuardFolderTest& t) {
@@ -113,8 +113,8 @@ TEST_F(GuardFolderTest, TheFirstFolderOfTheUsersAloneIsUsed) {
         {"a runtime folder others may read",
          [](GuardFolderTest& t) { t.vars_["XDG_RUNTIME_DIR"] = t.dir("run", 0750); }, "tmp",
          "open to others (mode 0750)"},
-        {"/proc as the runtime folder", [](GuardFolderTest& t) { t.vars_["XDG_RUNTIME_DIR"] = "/proc"; },
-         "tmp", "/proc: "},
+        {"/proc as the runtime folder",
+         [](GuardFolderTest& t) { t.vars_["XDG_RUNTIME_DIR"] = "/proc"; }, "tmp", "/proc: "},
         {"a runtime folder that is a link to one of ours",
          [](GuardFolderTest& t) {
              fs::create_directory_symlink(t.dir("real-run"), t.at("run"));
@@ -130,8 +130,8 @@ TEST_F(GuardFolderTest, TheFirstFolderOfTheUsersAloneIsUsed) {
         {"a missing runtime folder is not made",
          [](GuardFolderTest& t) { t.vars_["XDG_RUNTIME_DIR"] = t.at("run"); }, "tmp", "run: "},
         {"the folder under TMPDIR open to others",
-         [](GuardFolderTest& t) { t.dir("tmp/kettlewing-" + std::to_string(t.uid_), 0755); }, "cache",
-         "open to others (mode 0755)"},
+         [](GuardFolderTest& t) { t.dir("tmp/kettlewing-" + std::to_string(t.uid_), 0755); },
+         "cache", "open to others (mode 0755)"},
         {"the folder under TMPDIR a link",
          [](GuardFolderTest& t) {
              fs::create_directory_symlink(t.dir("elsewhere"), t.tmpFolder());
@@ -173,12 +173,13 @@ TEST_F(GuardFolderTest, FoldersOfAnotherUserAreNotUsed) {
     vars_ = {{"XDG_RUNTIME_DIR", run}, {"TMPDIR", at("tmp")}, {"HOME", dir("home", 0755)}};
     const GuardFolder folder(env(), uid_);
     EXPECT_EQ(folder.path(), cacheFolder());
-    EXPECT_EQ(folder.passedOver(),
-              run + ": owned by user 65534; " + tmp + ": owned by user 65534");
+    EXPECT_EQ(folder.passedOver(), run + ": owned by user 65534; " + tmp + ": owned by user 65534");
 }
 
 TEST_F(GuardFolderTest, NoFolderFitsAndTheGuardSaysWhy) {
-    vars_ = {{"XDG_RUNTIME_DIR", "/proc"}, {"TMPDIR", "/proc"}, {"XDG_CACHE_HOME", "/proc/none"},
+    vars_ = {{"XDG_RUNTIME_DIR", "/proc"},
+             {"TMPDIR", "/proc"},
+             {"XDG_CACHE_HOME", "/proc/none"},
              {"HOME", "/proc/none"}};
     Guard guard(":1", env(), uid_, "machine");
     EXPECT_FALSE(guard.heldElsewhere("G"));

@@ -24,34 +24,46 @@ struct Case {
 TEST(PointerChoice, FromTheSessionsVariablesAndTheBus) {
     const std::set<std::string> both = {"org.kde.KWin", "org.gnome.Shell"};
     const Case cases[] = {
-        {"X11 session", {{"XDG_SESSION_TYPE", "x11"}, {"XDG_CURRENT_DESKTOP", "KDE"}}, both,
+        {"X11 session",
+         {{"XDG_SESSION_TYPE", "x11"}, {"XDG_CURRENT_DESKTOP", "KDE"}},
+         both,
          PointerFrom::X11},
-        {"Plasma", {{"XDG_SESSION_TYPE", "wayland"}, {"XDG_CURRENT_DESKTOP", "KDE"}}, both,
+        {"Plasma",
+         {{"XDG_SESSION_TYPE", "wayland"}, {"XDG_CURRENT_DESKTOP", "KDE"}},
+         both,
          PointerFrom::KWin},
         {"Plasma, KWin not on the bus",
-         {{"XDG_SESSION_TYPE", "wayland"}, {"XDG_CURRENT_DESKTOP", "KDE"}}, {},
+         {{"XDG_SESSION_TYPE", "wayland"}, {"XDG_CURRENT_DESKTOP", "KDE"}},
+         {},
          PointerFrom::Unsupported},
         {"Ubuntu's GNOME, only WAYLAND_DISPLAY",
-         {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_CURRENT_DESKTOP", "ubuntu:gnome"}}, both,
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_CURRENT_DESKTOP", "ubuntu:gnome"}},
+         both,
          PointerFrom::GnomeShell},
         {"a name that only starts alike",
-         {{"XDG_SESSION_TYPE", "wayland"}, {"XDG_CURRENT_DESKTOP", "KDEX:GNOMEY"}}, both,
+         {{"XDG_SESSION_TYPE", "wayland"}, {"XDG_CURRENT_DESKTOP", "KDEX:GNOMEY"}},
+         both,
          PointerFrom::Unsupported},
-        {"Sway", {{"XDG_SESSION_TYPE", "wayland"}, {"XDG_CURRENT_DESKTOP", "sway"}}, both,
+        {"Sway",
+         {{"XDG_SESSION_TYPE", "wayland"}, {"XDG_CURRENT_DESKTOP", "sway"}},
+         both,
          PointerFrom::Unsupported},
         {"forced to KWin on X11",
-         {{"XDG_SESSION_TYPE", "x11"}, {"KETTLEWING_POINTER_SOURCE", "kwin"}}, {},
+         {{"XDG_SESSION_TYPE", "x11"}, {"KETTLEWING_POINTER_SOURCE", "kwin"}},
+         {},
          PointerFrom::KWin},
         {"forced to the X server on Plasma",
          {{"XDG_SESSION_TYPE", "wayland"},
           {"XDG_CURRENT_DESKTOP", "KDE"},
           {"KETTLEWING_POINTER_SOURCE", "x11"}},
-         both, PointerFrom::X11},
+         both,
+         PointerFrom::X11},
         {"forced to an unknown one",
          {{"XDG_SESSION_TYPE", "wayland"},
           {"XDG_CURRENT_DESKTOP", "GNOME"},
           {"KETTLEWING_POINTER_SOURCE", "mystery"}},
-         both, PointerFrom::X11},
+         both,
+         PointerFrom::X11},
     };
     for (const Case& c : cases) {
         const auto env = [&](const char* name) -> const char* {
@@ -100,8 +112,12 @@ TEST(PointerChoice, BadSizesFromTheBus) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(extentOf(1920, 1080).width, 1920);
-    for (const auto& [w, h] : {std::pair{nan, 1080.0}, {1920.0, inf}, {0.0, 1080.0}, {-5.0, 10.0},
-                               {1e12, 1080.0}, {2147483648.0, 10.0}}) {
+    for (const auto& [w, h] : {std::pair{nan, 1080.0},
+                               {1920.0, inf},
+                               {0.0, 1080.0},
+                               {-5.0, 10.0},
+                               {1e12, 1080.0},
+                               {2147483648.0, 10.0}}) {
         const Extent e = extentOf(w, h);
         EXPECT_EQ(e.width, 0) << w << "x" << h;
         EXPECT_EQ(e.height, 0) << w << "x" << h;

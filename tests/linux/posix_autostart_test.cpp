@@ -65,7 +65,8 @@ protected:
     void TearDown() override { fs::remove_all(root); }
 
     // The entry of `program`, with nothing of this machine's on PATH.
-    AutostartEntry entry(const std::string& program, const std::string& searchPath = "/nonexistent") const {
+    AutostartEntry entry(const std::string& program,
+                         const std::string& searchPath = "/nonexistent") const {
         return AutostartEntry(entryPath, program, searchPath);
     }
 
@@ -91,7 +92,8 @@ TEST_F(Autostart, ReadsWhatTheFileSays) {
          AutostartState::Disabled},
         {"turned on by GNOME", desktopEntry("$OURS", "X-GNOME-Autostart-enabled=true\n"),
          AutostartState::Enabled},
-        {"spaces round the =", "[Desktop Entry]\nType = Application\nExec = $OURS\nHidden = false\n",
+        {"spaces round the =",
+         "[Desktop Entry]\nType = Application\nExec = $OURS\nHidden = false\n",
          AutostartState::Enabled},
         {"hidden only in another group", desktopEntry("$OURS", "[Desktop Action x]\nHidden=true\n"),
          AutostartState::Enabled},
@@ -100,13 +102,20 @@ TEST_F(Autostart, ReadsWhatTheFileSays) {
         {"a program through env", desktopEntry("env A=1 $OURS"), AutostartState::Disabled},
         {"a relative path", desktopEntry("portable/kettlewing"), AutostartState::Disabled},
         {"a quote left open", desktopEntry("\"$OURS"), AutostartState::Disabled},
-        {"not an application", "[Desktop Entry]\nType=Link\nExec=$OURS\n", AutostartState::Disabled},
-        {"no [Desktop Entry] group", "[Other]\nType=Application\nExec=$OURS\n", AutostartState::Disabled},
-        {"garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0[Desktop", 18), AutostartState::Disabled},
+        {"not an application", "[Desktop Entry]\nType=Link\nExec=$OURS\n",
+         AutostartState::Disabled},
+        {"no [Desktop Entry] group", "[Other]\nType=Application\nExec=$OURS\n",
+         AutostartState::Disabled},
+        {"garbage",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0[Desktop",
+                     18),
+         AutostartState::Disabled},
     };
     for (const Case& c : cases) {
         fs::remove(entryPath);
-        if (!c.text.empty()) write(entryPath, replaced(replaced(c.text, "$OURS", ours), "$OTHER", other));
+        if (!c.text.empty())
+            write(entryPath, replaced(replaced(c.text, "$OURS", ours), "$OTHER", other));
         EXPECT_EQ(entry(ours).read(), c.state) << c.what;
     }
 }
@@ -137,7 +146,8 @@ TEST_F(Autostart, EnableAndDisableRoundTrip) {
     EXPECT_EQ(e.read(), AutostartState::Enabled);
     EXPECT_EQ(execLine(read(entryPath)), ours);  // a copy is started by its path
     // The folders it made are the user's alone.
-    EXPECT_EQ(fs::status(root + "/config/autostart").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(root + "/config/autostart").permissions() & fs::perms::all,
+              fs::perms::owner_all);
     EXPECT_EQ(fs::status(root + "/config").permissions() & fs::perms::all, fs::perms::owner_all);
 
     ASSERT_EQ(e.write(AutostartState::Enabled), FileProblem::None);  // again: no change
@@ -163,7 +173,8 @@ TEST_F(Autostart, ReservedCharactersInThePathAreQuoted) {
     ASSERT_EQ(e.write(AutostartState::Enabled), FileProblem::None);
     // Quoted for Exec (\" \$ \\ and %%), then written as a string value, which
     // doubles every backslash once more.
-    EXPECT_EQ(execLine(read(entryPath)), "\"" + root + R"(/my \\"odd\\" \\$dir\\\\x/kettle%%wing")");
+    EXPECT_EQ(execLine(read(entryPath)),
+              "\"" + root + R"(/my \\"odd\\" \\$dir\\\\x/kettle%%wing")");
     EXPECT_EQ(e.read(), AutostartState::Enabled);
     EXPECT_EQ(entry(ours).read(), AutostartState::Disabled);
 }
@@ -179,7 +190,8 @@ TEST_F(Autostart, EnableReplacesWhatDoesNotStartThisProgram) {
 }
 
 TEST_F(Autostart, DisableLeavesAnEntryThatIsNotOurs) {
-    for (const std::string& before : {desktopEntry(other), desktopEntry(ours, "X-GNOME-Autostart-enabled=false\n")}) {
+    for (const std::string& before :
+         {desktopEntry(other), desktopEntry(ours, "X-GNOME-Autostart-enabled=false\n")}) {
         write(entryPath, before);
         ASSERT_EQ(entry(ours).write(AutostartState::Disabled), FileProblem::None) << before;
         EXPECT_EQ(read(entryPath), before);
@@ -216,7 +228,8 @@ TEST_F(Autostart, APathThatIsNoTextCannotBeWritten) {
 // sees it (desktop-file-utils).
 TEST_F(Autostart, TheWrittenEntryIsValid) {
     const char* validator = "/usr/bin/desktop-file-validate";
-    if (access(validator, X_OK) != 0) GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
+    if (access(validator, X_OK) != 0)
+        GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
     const std::string odd = root + "/my \"odd\" $dir\\x/kettle%wing";
     makeProgram(odd);
     for (const std::string& program : {ours, odd}) {
@@ -240,7 +253,8 @@ TEST_F(Autostart, TheLauncherStartsThisProgram) {
     // GLib looks for a program named with %% literally, so this path has no %.
     const std::string odd = root + "/my \"odd\" $dir\\x 'y'/kettlewing";
     const std::string marker = root + "/started";
-    write(odd, "#!/bin/sh\nprintf %s \"$0\" > '" + marker + ".tmp' && mv '" + marker + ".tmp' '" + marker + "'\n");
+    write(odd, "#!/bin/sh\nprintf %s \"$0\" > '" + marker + ".tmp' && mv '" + marker + ".tmp' '" +
+                   marker + "'\n");
     fs::permissions(odd, fs::perms::owner_all);
     ASSERT_EQ(entry(odd).write(AutostartState::Enabled), FileProblem::None);
 

@@ -4,10 +4,10 @@
 // "own <id>" and "ready", then one line per answer ("full" / "not-full") as
 // the watch calls back, and one per event the watch did not claim as its
 // own, until it is ended.
-#include <cstdio>
-#include <cstring>
 #include <poll.h>
 #include <unistd.h>
+#include <cstdio>
+#include <cstring>
 
 #include <X11/Xlib.h>
 
@@ -19,12 +19,14 @@ int main() {
         std::fputs("cannot open the display\n", stderr);
         return 1;
     }
-    const Window own = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 120, 80, 0, 0, 0);
+    const Window own =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 120, 80, 0, 0, 0);
     XStoreName(display, own, "probe-own");
     std::printf("own %lu\n", own);
 
     kw::x11::FullScreenWatch watch(
-        display, [](bool full) { std::printf("%s\n", full ? "full" : "not-full"), std::fflush(stdout); },
+        display,
+        [](bool full) { std::printf("%s\n", full ? "full" : "not-full"), std::fflush(stdout); },
         [own](Window w) { return w == own; });
     watch.start();
     std::printf("ready\n");
@@ -37,7 +39,8 @@ int main() {
             XEvent event;
             XNextEvent(display, &event);
             // The probe selects nothing itself: every event is the watch's.
-            if (!watch.handle(event)) std::printf("not-claimed %d %lu\n", event.type, event.xany.window);
+            if (!watch.handle(event))
+                std::printf("not-claimed %d %lu\n", event.type, event.xany.window);
         }
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) return 1;

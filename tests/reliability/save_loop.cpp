@@ -18,7 +18,9 @@ namespace {
 
 class PosixStore : public kw::FileStore {
 public:
-    kw::FileRead readFile(const std::string& path) override { return kw::posix::readWholeFile(path); }
+    kw::FileRead readFile(const std::string& path) override {
+        return kw::posix::readWholeFile(path);
+    }
     kw::FileProblem replaceFile(const std::string& path, const std::string& bytes) override {
         return kw::posix::replaceWholeFile(path, bytes);
     }

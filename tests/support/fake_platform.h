@@ -20,8 +20,8 @@ public:
     std::vector<std::string> languages{"ja_JP.UTF-8"};
     std::deque<bool> answers;  // ask(): next answers; No when empty
     std::map<std::string, std::string> files;
-    std::set<std::string> unreadable;   // paths that exist but cannot be read
-    std::set<std::string> refuseWrites; // paths whose writes are refused
+    std::set<std::string> unreadable;        // paths that exist but cannot be read
+    std::set<std::string> refuseWrites;      // paths whose writes are refused
     std::map<std::string, FileProblem> why;  // the reason of either; Other when unset
     std::string path = "/home/user/.config/kettlewing/kettlewing.ini";
     bool guardElsewhere = false;

@@ -1,12 +1,12 @@
 #include "platform/linux/posix/posix_autostart.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/linux/posix/posix_files.h"
@@ -25,7 +25,8 @@ constexpr const char* kGroup = "Desktop Entry";
 // Whether two paths name one file (two links to a file are one file; a copy
 // is another).
 bool sameFile(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return !a.empty() && !b.empty() && stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -161,7 +162,11 @@ std::string escapeString(const std::string& text) {
 bool isUtf8(const std::string& s) {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        const std::size_t length = c < 0x80         ? 1
+                                   : (c >> 5) == 6  ? 2
+                                   : (c >> 4) == 14 ? 3
+                                   : (c >> 3) == 30 ? 4
+                                                    : 0;
         if (length == 0 || i + length > s.size()) return false;
         for (std::size_t k = 1; k < length; ++k)
             if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
@@ -185,7 +190,8 @@ std::string runningProgram() {
     // file now at that path is the program's newer version.
     constexpr const char kDeleted[] = " (deleted)";
     constexpr std::size_t kDeletedLength = sizeof kDeleted - 1;
-    if (path.size() > kDeletedLength && path.compare(path.size() - kDeletedLength, kDeletedLength, kDeleted) == 0)
+    if (path.size() > kDeletedLength &&
+        path.compare(path.size() - kDeletedLength, kDeletedLength, kDeleted) == 0)
         path.resize(path.size() - kDeletedLength);
     return path;
 }
@@ -195,7 +201,8 @@ AutostartEntry::AutostartEntry(std::string path, std::string program, std::strin
 
 AutostartEntry AutostartEntry::forThisProgram() {
     const char* searchPath = std::getenv("PATH");
-    return AutostartEntry(autostartPath(kDesktopId), runningProgram(), searchPath ? searchPath : "");
+    return AutostartEntry(autostartPath(kDesktopId), runningProgram(),
+                          searchPath ? searchPath : "");
 }
 
 // The file a command of an entry starts: an absolute path is itself (a
@@ -230,13 +237,16 @@ AutostartState AutostartEntry::read() const {
 // The entry we write. The installed program is named by its command, as the
 // menu entry names it; a copy elsewhere by its full path.
 std::string AutostartEntry::entryText() const {
-    const std::string command = sameFile(resolve(kInstalledName), program_) ? kInstalledName : program_;
+    const std::string command =
+        sameFile(resolve(kInstalledName), program_) ? kInstalledName : program_;
     return "# Starts Kettlewing at log-in. Its settings window writes and removes this file.\n"
            "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Kettlewing\n"
            "Icon=kettlewing\n"
-           "Exec=" + escapeString(quoteArgument(command)) + "\n"
+           "Exec=" +
+           escapeString(quoteArgument(command)) +
+           "\n"
            "Terminal=false\n"
            "StartupNotify=false\n";
 }
@@ -250,7 +260,8 @@ FileProblem AutostartEntry::write(AutostartState wanted) const {
         return problemOf(errno);
     }
     if (program_.empty() || program_.front() != '/' || !isUtf8(program_)) return FileProblem::Other;
-    if (struct stat st {}; lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && unlink(path_.c_str()) != 0)
+    if (struct stat st{};
+        lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && unlink(path_.c_str()) != 0)
         return problemOf(errno);
     return replaceWholeFile(path_, entryText());
 }

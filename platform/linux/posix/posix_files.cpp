@@ -1,12 +1,12 @@
 #include "platform/linux/posix/posix_files.h"
 
-#include <cerrno>
-#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
 
 namespace kw::posix {
 
@@ -25,7 +25,8 @@ FileRead unreadable(FileProblem why) { return {FileRead::Status::Unreadable, {},
 // Folders are made for the user alone, as the XDG rules ask.
 FileProblem makeFolders(const std::string& folder) {
     struct stat st {};
-    if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? FileProblem::None : FileProblem::Other;
+    if (stat(folder.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? FileProblem::None : FileProblem::Other;
     if (errno != ENOENT) return problemOf(errno);
     if (const FileProblem why = makeFolders(folderOf(folder)); why != FileProblem::None) return why;
     if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return FileProblem::None;
@@ -75,7 +76,8 @@ void removeOldTemporaries(const std::string& path) {
         const auto digits = [](const std::string& s) {
             return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
         };
-        if (dash != std::string::npos && digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1)))
+        if (dash != std::string::npos && digits(rest.substr(0, dash)) &&
+            digits(rest.substr(dash + 1)))
             unlinkat(dirfd(folder), name.c_str(), 0);
     }
     closedir(folder);
@@ -86,8 +88,9 @@ void removeOldTemporaries(const std::string& path) {
 // at once take turns. -1 with `why` when it cannot be had.
 int lockTemporary(const std::string& temp, FileProblem& why) {
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const int fd = open(temp.c_str(),
-                            O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        const int fd =
+            open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                 0600);
         if (fd < 0) {
             // A link or a FIFO in its place is none of ours to write through.
             if (errno == ELOOP || errno == ENXIO) {
@@ -160,7 +163,8 @@ FileRead readWholeFile(const std::string& path) {
         return unreadable(problemOf(errno));
     }
     if (!S_ISREG(st.st_mode)) return unreadable(FileProblem::NotAFile);
-    if (static_cast<std::size_t>(st.st_size) > kMaxFileBytes) return unreadable(FileProblem::TooLarge);
+    if (static_cast<std::size_t>(st.st_size) > kMaxFileBytes)
+        return unreadable(FileProblem::TooLarge);
 
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? FileRead{} : unreadable(problemOf(errno));

@@ -1,13 +1,13 @@
 #include "platform/linux/posix/posix_guard.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/linux/posix/posix_display_key.h"
 
@@ -44,13 +44,15 @@ std::string filePart(const std::string& text) {
 }  // namespace
 
 Guard::Guard(const std::string& display, EnvLookup env, unsigned uid, std::string machine)
-    : displayKey_(displayKey(display)), env_(std::move(env)), uid_(uid), machine_(std::move(machine)) {}
+    : displayKey_(displayKey(display)), env_(std::move(env)), uid_(uid),
+      machine_(std::move(machine)) {}
 
 Guard Guard::ofThisProcess(const char* display) {
     char host[256] = {};
     gethostname(host, sizeof host - 1);
-    return Guard(display ? display : "", [](const char* name) { return std::getenv(name); },
-                 static_cast<unsigned>(getuid()), host);
+    return Guard(
+        display ? display : "", [](const char* name) { return std::getenv(name); },
+        static_cast<unsigned>(getuid()), host);
 }
 
 const GuardFolder& Guard::folder() {
@@ -89,7 +91,8 @@ GuardResult Guard::create(const std::string& name) {
         return GuardResult::Failed;
     }
     const std::string file = fileName(name);
-    const int fd = openat(folder().fd(), file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd =
+        openat(folder().fd(), file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         failure_ = folder().path() + "/" + file + ": " + std::strerror(errno);
         return GuardResult::Failed;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.h"
 #include "platform/linux/posix/posix_guard_folder.h"
+#include "platform/platform.h"
 
 namespace kw::posix {
 

@@ -1,12 +1,12 @@
 #include "platform/linux/posix/posix_guard_folder.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace kw::posix {
 
@@ -24,7 +24,8 @@ std::string absoluteFolder(const EnvLookup& env, const char* name) {
 
 std::string homeFolder(const EnvLookup& env, unsigned uid) {
     if (std::string home = absoluteFolder(env, "HOME"); !home.empty()) return home;
-    if (const passwd* pw = getpwuid(static_cast<uid_t>(uid)); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+    if (const passwd* pw = getpwuid(static_cast<uid_t>(uid));
+        pw && pw->pw_dir && pw->pw_dir[0] == '/')
         return pw->pw_dir;
     return "";
 }
@@ -81,7 +82,7 @@ bool GuardFolder::tryFolder(const std::string& path, unsigned uid, bool create) 
         const int error = errno;
         struct stat st {};
         const bool link = lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-        passOver(path, link ? "a symbolic link"
+        passOver(path, link               ? "a symbolic link"
                        : error == ENOTDIR ? "not a folder"
                                           : std::strerror(error));
         return false;

@@ -25,7 +25,7 @@ public:
     GuardFolder& operator=(const GuardFolder&) = delete;
     ~GuardFolder();
 
-    int fd() const { return fd_; }                     // -1: no folder fits
+    int fd() const { return fd_; }  // -1: no folder fits
     const std::string& path() const { return path_; }
     bool shared() const { return shared_; }
     // Why each folder before the one used (or, with none, every one) was

@@ -1,8 +1,8 @@
 #include "platform/linux/posix/posix_settings_path.h"
 
-#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
 
 #include "platform/linux/posix/posix_xdg.h"
 
@@ -24,7 +24,7 @@ std::string executableFolder() {
 
 std::string findSettingsPath() {
     const std::string beside = executableFolder() + "/" + kFileName;
-    if (struct stat st {}; lstat(beside.c_str(), &st) == 0) return beside;
+    if (struct stat st{}; lstat(beside.c_str(), &st) == 0) return beside;
     return xdgFolder("XDG_CONFIG_HOME", ".config") + "/kettlewing/" + kFileName;
 }
 

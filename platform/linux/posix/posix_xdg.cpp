@@ -1,8 +1,8 @@
 #include "platform/linux/posix/posix_xdg.h"
 
-#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace kw::posix {
 

@@ -21,11 +21,10 @@ bool isQtWindow(Window window) {
 
 }  // namespace
 
-FullScreenFollow::FullScreenFollow(x11::FishWindow& fish, Events& events) : fish_(fish), events_(events) {}
+FullScreenFollow::FullScreenFollow(x11::FishWindow& fish, Events& events)
+    : fish_(fish), events_(events) {}
 
-FullScreenFollow::~FullScreenFollow() {
-    fish_.setEventFilter(nullptr);
-}
+FullScreenFollow::~FullScreenFollow() { fish_.setEventFilter(nullptr); }
 
 void FullScreenFollow::start() {
     if (watch_) return;
@@ -33,7 +32,8 @@ void FullScreenFollow::start() {
     watch_ = std::make_unique<x11::FullScreenWatch>(
         fish_.display(), [this](bool fullScreen) { events_.onFullScreenChanged(fullScreen); },
         [fishWindow](Window w) { return w == fishWindow || isQtWindow(w); });
-    fish_.setEventFilter([watch = watch_.get()](const XEvent& event) { return watch->handle(event); });
+    fish_.setEventFilter(
+        [watch = watch_.get()](const XEvent& event) { return watch->handle(event); });
     watch_->start();
 }
 

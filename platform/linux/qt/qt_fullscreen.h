@@ -11,7 +11,7 @@
 namespace kw::x11 {
 class FishWindow;
 class FullScreenWatch;
-}
+}  // namespace kw::x11
 
 namespace kw::qt {
 

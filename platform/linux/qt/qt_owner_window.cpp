@@ -17,8 +17,7 @@ namespace kw::qt {
 // window managers from giving it a tile.
 OwnerWindow::OwnerWindow(Events& events, const std::string& title, bool taskbarEntry)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-      events_(events),
-      taskbarEntry_(taskbarEntry) {
+      events_(events), taskbarEntry_(taskbarEntry) {
     setWindowTitle(text(title));
     setWindowIcon(applicationIcon());
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -6,23 +6,23 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/linux/posix/posix_files.h"
+#include "platform/linux/posix/posix_languages.h"
+#include "platform/linux/posix/posix_settings_path.h"
 #include "platform/linux/qt/qt_autostart.h"
-#include "platform/linux/qt/qt_fullscreen.h"
 #include "platform/linux/qt/qt_boxes.h"
 #include "platform/linux/qt/qt_focus.h"
-#include "platform/linux/posix/posix_files.h"
-#include "platform/linux/x11/x11_fish_window.h"
+#include "platform/linux/qt/qt_fullscreen.h"
 #include "platform/linux/qt/qt_icon.h"
-#include "platform/linux/posix/posix_languages.h"
 #include "platform/linux/qt/qt_owner_window.h"
-#include "platform/linux/wayland/wayland_pointer_source.h"
 #include "platform/linux/qt/qt_screen_scale.h"
-#include "platform/linux/posix/posix_settings_path.h"
 #include "platform/linux/qt/qt_settings_window.h"
 #include "platform/linux/qt/qt_signals.h"
 #include "platform/linux/qt/qt_text.h"
 #include "platform/linux/qt/qt_tray.h"
 #include "platform/linux/qt/qt_x11.h"
+#include "platform/linux/wayland/wayland_pointer_source.h"
+#include "platform/linux/x11/x11_fish_window.h"
 
 namespace kw::qt {
 
@@ -57,7 +57,8 @@ void QtPlatform::setEvents(Events* events) { events_ = events; }
 FileRead QtPlatform::readFile(const std::string& path) {
     FileRead file = posix::readWholeFile(path);
     if (file.status == FileRead::Status::Unreadable)
-        std::fprintf(stderr, "kettlewing: %s is not read: %s\n", path.c_str(), posix::describe(file.problem));
+        std::fprintf(stderr, "kettlewing: %s is not read: %s\n", path.c_str(),
+                     posix::describe(file.problem));
     return file;
 }
 
@@ -87,8 +88,7 @@ int QtPlatform::screenScaleAt(Point) { return desktopScale(); }
 std::vector<std::string> QtPlatform::preferredLanguages() { return posix::userLanguages(); }
 
 std::uint32_t QtPlatform::clockSeed() {
-    return static_cast<std::uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 // ---- guard ------------------------------------------------------------------
@@ -100,7 +100,8 @@ bool QtPlatform::guardHeldElsewhere(const std::string& name) { return guard_.hel
 GuardResult QtPlatform::guardCreate(const std::string& name) {
     const GuardResult result = guard_.create(name);
     if (result == GuardResult::Failed)
-        std::fprintf(stderr, "kettlewing: cannot keep a second copy out: %s\n", guard_.failure().c_str());
+        std::fprintf(stderr, "kettlewing: cannot keep a second copy out: %s\n",
+                     guard_.failure().c_str());
     return result;
 }
 

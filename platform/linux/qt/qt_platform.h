@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "platform/events.h"
-#include "platform/platform.h"
 #include "platform/linux/posix/posix_guard.h"
 #include "platform/linux/x11/x11_tick_clock.h"
+#include "platform/platform.h"
 
 class QMenu;
 
@@ -97,7 +97,7 @@ private:
     MenuDesc menuDesc_{};
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<x11::FishWindow> fish_;
-    std::unique_ptr<FullScreenFollow> fullScreen_;  // goes before the fish window
+    std::unique_ptr<FullScreenFollow> fullScreen_;     // goes before the fish window
     std::unique_ptr<wayland::PointerSource> pointer_;  // null: the X server's pointer
     bool watchingSource_ = false;
     std::unique_ptr<SettingsWindow> settings_;

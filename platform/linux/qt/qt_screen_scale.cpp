@@ -17,7 +17,7 @@ int desktopScale() {
         const char* resources =
             x11 && x11->display() ? XResourceManagerString(x11->display()) : nullptr;
         return x11::desktopScaleFrom(resources ? resources : "", std::getenv("GDK_SCALE"),
-                                std::getenv("QT_SCALE_FACTOR"));
+                                     std::getenv("QT_SCALE_FACTOR"));
     }();
     return scale;
 }

@@ -1,9 +1,9 @@
 #include "platform/linux/qt/qt_settings_window.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -77,7 +77,7 @@ void SettingsWindow::setTrackPos(ControlId id, int pos) {
 // a fixed size, so no window manager offers to resize or maximise it.
 SettingsWindow::Window::Window(Events& events, const FormDesc& form, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
+                         Qt::WindowCloseButtonHint),
       events_(events) {
     setWindowTitle(text(form.caption));
     setFixedSize(form.clientWidth, form.clientHeight);
@@ -99,7 +99,8 @@ SettingsWindow::Window::Window(Events& events, const FormDesc& form, QWidget* ow
     }
 }
 
-QWidget* SettingsWindow::Window::createControl(const ControlDesc& control, const TrackBarDesc& trackBar) {
+QWidget* SettingsWindow::Window::createControl(const ControlDesc& control,
+                                               const TrackBarDesc& trackBar) {
     const ControlId id = control.id;
     switch (control.kind) {
     case ControlKind::CheckBox: {
@@ -129,8 +130,7 @@ QWidget* SettingsWindow::Window::createControl(const ControlDesc& control, const
         connect(button, &QPushButton::clicked, this, [this, id] { events_.onSettingsButton(id); });
         return button;
     }
-    case ControlKind::Label:
-        break;
+    case ControlKind::Label: break;
     }
     auto* label = new QLabel(text(control.text), this);
     label->setFocusPolicy(Qt::NoFocus);

@@ -88,8 +88,7 @@ void Tray::onActivated(QSystemTrayIcon::ActivationReason reason) {
     case QSystemTrayIcon::Context:  // XEmbed only, on the right press
         events_.onTrayContextMenu(pointer_());
         return;
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -18,8 +18,8 @@ Extent rootSize() {
     Window root = 0;
     int x = 0, y = 0;
     unsigned width = 0, height = 0, border = 0, depth = 0;
-    if (!XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &width, &height,
-                      &border, &depth))
+    if (!XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &width, &height, &border,
+                      &depth))
         return {};
     return {static_cast<int>(width), static_cast<int>(height)};
 }

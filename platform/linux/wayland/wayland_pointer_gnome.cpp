@@ -57,18 +57,21 @@ GnomePointer::GnomePointer(std::function<void()> moved)
 }
 
 void GnomePointer::start() {
-    QDBusMessage version = QDBusMessage::createMethodCall(
-        "org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", "Get");
+    QDBusMessage version = QDBusMessage::createMethodCall("org.gnome.Shell", "/org/gnome/Shell",
+                                                          "org.freedesktop.DBus.Properties", "Get");
     version << QString("org.gnome.Shell") << QString("ShellVersion");
     call(version, [this](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage) return giveUp(PointerNotice::GnomeHelperOff);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return giveUp(PointerNotice::GnomeHelperOff);
         const QVariantList out = reply.arguments();
-        const QString shell = out.isEmpty() ? QString() : out.first().value<QDBusVariant>().variant().toString();
+        const QString shell =
+            out.isEmpty() ? QString() : out.first().value<QDBusVariant>().variant().toString();
         const QString uuid = uuidFor(shell);
         call(extensions("GetExtensionInfo", uuid), [this, uuid](const QDBusMessage& info) {
             // No answer is not an answer: only the Shell's empty one says
             // it has not seen the extension.
-            if (info.type() != QDBusMessage::ReplyMessage) return giveUp(PointerNotice::GnomeHelperOff);
+            if (info.type() != QDBusMessage::ReplyMessage)
+                return giveUp(PointerNotice::GnomeHelperOff);
             const QVariantList values = info.arguments();
             const QVariantMap map =
                 values.isEmpty() ? QVariantMap() : qdbus_cast<QVariantMap>(values.first());
@@ -84,7 +87,8 @@ void GnomePointer::start() {
 
 void GnomePointer::enable(const QString& uuid) {
     call(extensions("EnableExtension", uuid), [this](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage) return giveUp(PointerNotice::GnomeHelperOff);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return giveUp(PointerNotice::GnomeHelperOff);
         const QVariantList out = reply.arguments();
         if (out.isEmpty() || !out.first().toBool()) return giveUp(PointerNotice::GnomeLogInAgain);
         deadline_.start(kAnswerWithinMs);

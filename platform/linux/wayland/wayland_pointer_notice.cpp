@@ -30,7 +30,8 @@ const char* word(PointerNotice notice) {
 // a huge file) can hold the program up, and one that cannot be read is left
 // as it is.
 bool firstTime(const std::string& key) {
-    const std::string path = posix::xdgFolder("XDG_STATE_HOME", ".local/state") + "/kettlewing/told";
+    const std::string path =
+        posix::xdgFolder("XDG_STATE_HOME", ".local/state") + "/kettlewing/told";
     const FileRead record = posix::readWholeFile(path);
     if (record.status == FileRead::Status::Unreadable) return true;
     std::string told = record.bytes;
@@ -45,7 +46,8 @@ bool firstTime(const std::string& key) {
 const char* noticeText(PointerNotice notice) {
     switch (notice) {
     case PointerNotice::GnomeLogInAgain:
-        return "魚がどのウィンドウの上でもポインターを追えるように、一度ログアウトしてログインし直してください。";
+        return "魚がどのウィンドウの上でもポインターを追えるように、一度ログアウトしてログインし直"
+               "してください。";
     case PointerNotice::GnomeHelperOff:
         return "GNOME の拡張機能「Kettlewing pointer helper」が動いていません。"
                "有効にすると、魚がどのウィンドウの上でもポインターを追えます。";
@@ -63,11 +65,12 @@ void tellOnce(PointerNotice notice) {
     std::fprintf(stderr, "kettlewing: the pointer comes from the X server: %s\n", word(notice));
     const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP", "unknown");
     if (!firstTime((desktop + ':' + word(notice)).toStdString())) return;
-    QDBusMessage notify = QDBusMessage::createMethodCall(
-        "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-        "org.freedesktop.Notifications", "Notify");
+    QDBusMessage notify = QDBusMessage::createMethodCall("org.freedesktop.Notifications",
+                                                         "/org/freedesktop/Notifications",
+                                                         "org.freedesktop.Notifications", "Notify");
     notify << QString("Kettlewing") << 0u << QString("kettlewing") << QString("Kettlewing")
-           << QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size())) << QStringList() << QVariantMap() << -1;
+           << QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size())) << QStringList()
+           << QVariantMap() << -1;
     QDBusConnection::sessionBus().asyncCall(notify);
 }
 

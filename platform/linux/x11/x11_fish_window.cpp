@@ -68,13 +68,26 @@ FishWindow::X::~X() {
 bool FishWindow::X::connect(const char* displayName) {
     display = XOpenDisplay(displayName);
     if (display == nullptr)
-        return fail(failure, std::string("cannot open display \"") + XDisplayName(displayName) + "\"");
-    const char* atomNames[AtomCount] = {
-        "WM_DELETE_WINDOW", "UTF8_STRING", "_NET_WM_NAME", "_NET_WM_PID", "_MOTIF_WM_HINTS",
-        "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
-        "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-        "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_USER_TIME",
-        "_COMPTON_SHADOW", "_GTK_FRAME_EXTENTS", "WM_TAKE_FOCUS"};
+        return fail(failure,
+                    std::string("cannot open display \"") + XDisplayName(displayName) + "\"");
+    const char* atomNames[AtomCount] = {"WM_DELETE_WINDOW",
+                                        "UTF8_STRING",
+                                        "_NET_WM_NAME",
+                                        "_NET_WM_PID",
+                                        "_MOTIF_WM_HINTS",
+                                        "_NET_WM_WINDOW_TYPE",
+                                        "_NET_WM_WINDOW_TYPE_NORMAL",
+                                        "_NET_WM_STATE",
+                                        "_NET_WM_STATE_ABOVE",
+                                        "_NET_WM_STATE_SKIP_TASKBAR",
+                                        "_NET_WM_STATE_SKIP_PAGER",
+                                        "_NET_WM_MOVERESIZE",
+                                        "_NET_SUPPORTED",
+                                        "_NET_SUPPORTING_WM_CHECK",
+                                        "_NET_WM_USER_TIME",
+                                        "_COMPTON_SHADOW",
+                                        "_GTK_FRAME_EXTENTS",
+                                        "WM_TAKE_FOCUS"};
     XInternAtoms(display, const_cast<char**>(atomNames), AtomCount, False, atoms);
     root = DefaultRootWindow(display);
     return true;
@@ -103,7 +116,8 @@ bool FishWindow::X::uploadFrames(const std::vector<Image>& frames) {
     bool uploaded = true;
     for (const Image& frame : frames) uploaded = uploaded && upload(frame, gc);
     XFreeGC(display, gc);
-    if (!trap.release() || !uploaded) return fail(failure, "the server refused the fish's pictures");
+    if (!trap.release() || !uploaded)
+        return fail(failure, "the server refused the fish's pictures");
     return true;
 }
 
@@ -214,8 +228,8 @@ void FishWindow::setAbove(bool above) {
         attributes.map_state == IsUnmapped) {
         x.setState();
     } else {
-        x.sendToRoot(x.atom(X::NetWmState), above ? 1 : 0, static_cast<long>(x.atom(X::NetWmStateAbove)),
-                     0, kSourceApplication, 0);
+        x.sendToRoot(x.atom(X::NetWmState), above ? 1 : 0,
+                     static_cast<long>(x.atom(X::NetWmStateAbove)), 0, kSourceApplication, 0);
     }
     XSync(x.display, False);
 }
@@ -245,8 +259,7 @@ Point FishWindow::pointerPosition() {
     Window rootReturn = 0, child = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
     unsigned mask = 0;
-    XQueryPointer(x_->display, x_->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY,
-                  &mask);
+    XQueryPointer(x_->display, x_->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
     return {rootX, rootY};
 }
 

@@ -2,8 +2,8 @@
 // names, its size, no focus, no decorations, no shadow.
 #include "platform/linux/x11/x11_fish_window_state.h"
 
-#include <cstring>
 #include <unistd.h>
+#include <cstring>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -37,8 +37,7 @@ void FishWindow::X::setProperties(const std::string& caption) {
     // WM_NAME in Latin-1 when it can be (older tools read only that).
     XChangeProperty(display, window, XA_WM_NAME, isAscii(caption) ? XA_STRING : utf8, 8,
                     PropModeReplace, text, length);
-    XChangeProperty(display, window, atom(NetWmName), utf8, 8, PropModeReplace, text,
-                    length);
+    XChangeProperty(display, window, atom(NetWmName), utf8, 8, PropModeReplace, text, length);
 
     XClassHint classHint{const_cast<char*>("kettlewing"), const_cast<char*>("Kettlewing")};
     XSetClassHint(display, window, &classHint);

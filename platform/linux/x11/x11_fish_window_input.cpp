@@ -136,8 +136,7 @@ bool FishWindow::X::windowManagerMoves() {
     const Window check = checkWindow(root);
     if (check == 0 || checkWindow(check) != check) return false;
     const auto supported = readProperty(display, root, atom(NetSupported), XA_ATOM, 4096);
-    return std::find(supported.begin(), supported.end(), atom(NetWmMoveResize)) !=
-           supported.end();
+    return std::find(supported.begin(), supported.end(), atom(NetWmMoveResize)) != supported.end();
 }
 
 }  // namespace kw::x11

@@ -29,8 +29,8 @@ void FishWindow::watchPointerOnce() {
     if (x.watchingPointer) return;
     x.watchingPointer = true;
     if (x.xinputOpcode == 0) {
-        QMetaObject::invokeMethod(x.notifier.get(), [&x] { x.reportPointerMoved(); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            x.notifier.get(), [&x] { x.reportPointerMoved(); }, Qt::QueuedConnection);
         return;
     }
     x.selectRawMotion(true);

@@ -38,7 +38,7 @@ struct FishWindow::X {
     std::unique_ptr<QSocketNotifier> notifier;
     bool drainPosted = false;
     std::function<bool(const XEvent&)> filter;  // sees every event first
-    std::string failure;  // why the creation failed
+    std::string failure;                        // why the creation failed
 
     // XInput2's major opcode; 0 when the server has no XInput 2.
     int xinputOpcode = 0;
@@ -58,10 +58,24 @@ struct FishWindow::X {
 
     // Every atom we use, interned in one round trip.
     enum AtomName {
-        WmDeleteWindow, Utf8String, NetWmName, NetWmPid, MotifWmHints, NetWmWindowType,
-        NetWmWindowTypeNormal, NetWmState, NetWmStateAbove, NetWmStateSkipTaskbar,
-        NetWmStateSkipPager, NetWmMoveResize, NetSupported,
-        NetSupportingWmCheck, NetWmUserTime, CompositorShadow, GtkFrameExtents, WmTakeFocus,
+        WmDeleteWindow,
+        Utf8String,
+        NetWmName,
+        NetWmPid,
+        MotifWmHints,
+        NetWmWindowType,
+        NetWmWindowTypeNormal,
+        NetWmState,
+        NetWmStateAbove,
+        NetWmStateSkipTaskbar,
+        NetWmStateSkipPager,
+        NetWmMoveResize,
+        NetSupported,
+        NetSupportingWmCheck,
+        NetWmUserTime,
+        CompositorShadow,
+        GtkFrameExtents,
+        WmTakeFocus,
         AtomCount
     };
     Atom atoms[AtomCount] = {};

@@ -24,13 +24,14 @@ FullScreenWatch::~FullScreenWatch() {
 void FullScreenWatch::start() {
     if (started_) return;
     started_ = true;
-    const char* names[AtomCount] = {"_NET_ACTIVE_WINDOW", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN",
-                                    "_NET_WM_STATE_HIDDEN"};
+    const char* names[AtomCount] = {"_NET_ACTIVE_WINDOW", "_NET_WM_STATE",
+                                    "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_HIDDEN"};
     XInternAtoms(display_, const_cast<char**>(names), AtomCount, False, atoms_);
     // An X client has one event mask per window: the owner's own selection
     // on the root window is kept, ours added to it.
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display_, root_, &attributes)) rootMaskBefore_ = attributes.your_event_mask;
+    if (XGetWindowAttributes(display_, root_, &attributes))
+        rootMaskBefore_ = attributes.your_event_mask;
     XSelectInput(display_, root_, rootMaskBefore_ | PropertyChangeMask);
     update(true);
 }
@@ -43,7 +44,8 @@ bool FullScreenWatch::handle(const XEvent& event) {
     case PropertyNotify: {
         const XPropertyEvent& e = event.xproperty;
         const bool activeChanged = e.window == root_ && e.atom == atoms_[NetActiveWindow];
-        const bool stateChanged = e.window == active_ && active_ != 0 && e.atom == atoms_[NetWmState];
+        const bool stateChanged =
+            e.window == active_ && active_ != 0 && e.atom == atoms_[NetWmState];
         if (activeChanged || stateChanged) update(activeChanged);
         break;
     }
@@ -56,8 +58,7 @@ bool FullScreenWatch::handle(const XEvent& event) {
         active_ = 0;
         update(false);
         break;
-    default:
-        break;
+    default: break;
     }
     return ours;
 }
@@ -71,12 +72,19 @@ bool FullScreenWatch::askedOnlyByUs(const XEvent& event) const {
     // Only the kinds the watch selects: a generic event (XInput 2's) names
     // no window where xany has one.
     switch (event.type) {
-    case PropertyNotify: case ConfigureNotify: case DestroyNotify: case UnmapNotify: case MapNotify:
-    case ReparentNotify: case GravityNotify: case CirculateNotify: break;
+    case PropertyNotify:
+    case ConfigureNotify:
+    case DestroyNotify:
+    case UnmapNotify:
+    case MapNotify:
+    case ReparentNotify:
+    case GravityNotify:
+    case CirculateNotify: break;
     default: return false;
     }
     const Window window = event.xany.window;  // the window the event was selected on
-    if (window == root_) return event.type == PropertyNotify && (rootMaskBefore_ & PropertyChangeMask) == 0;
+    if (window == root_)
+        return event.type == PropertyNotify && (rootMaskBefore_ & PropertyChangeMask) == 0;
     if (window == 0) return false;
     if (window == active_ && activeMask_ != 0) return true;
     return isOwn_ && !isOwn_(window);
@@ -104,7 +112,8 @@ void FullScreenWatch::update(bool activeChanged) {
     // it is full-screen: the moves and resizes that come with DestroyNotify's
     // selection are not asked for otherwise.
     bool full = selectOnActive(activeMask_ | PropertyChangeMask) && hasFullScreenState(active_);
-    full = selectOnActive(full ? PropertyChangeMask | StructureNotifyMask : PropertyChangeMask) && full;
+    full = selectOnActive(full ? PropertyChangeMask | StructureNotifyMask : PropertyChangeMask) &&
+           full;
     tell(full);
 }
 
@@ -115,7 +124,9 @@ Window FullScreenWatch::readActiveWindow() const {
 
 bool FullScreenWatch::hasFullScreenState(Window window) const {
     const auto states = readProperty(display_, window, atoms_[NetWmState], XA_ATOM, 64);
-    const auto has = [&states](Atom a) { return std::find(states.begin(), states.end(), a) != states.end(); };
+    const auto has = [&states](Atom a) {
+        return std::find(states.begin(), states.end(), a) != states.end();
+    };
     return has(atoms_[NetWmStateFullscreen]) && !has(atoms_[NetWmStateHidden]);
 }
 

@@ -46,7 +46,13 @@ public:
     bool fullScreen() const { return told_; }
 
 private:
-    enum AtomName { NetActiveWindow, NetWmState, NetWmStateFullscreen, NetWmStateHidden, AtomCount };
+    enum AtomName {
+        NetActiveWindow,
+        NetWmState,
+        NetWmStateFullscreen,
+        NetWmStateHidden,
+        AtomCount
+    };
 
     // `activeChanged`: the root window said the active window changed.
     void update(bool activeChanged);

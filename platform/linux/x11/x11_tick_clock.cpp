@@ -25,9 +25,8 @@ xcb_sync_int64_t toSync(std::int64_t v) {
 }
 
 std::int64_t fromSync(xcb_sync_int64_t v) {
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.hi))
-                                      << 32) |
-                                     v.lo);
+    return static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.hi)) << 32) | v.lo);
 }
 
 // The SERVERTIME counter, read from the list by hand: each entry is the

@@ -40,8 +40,8 @@ bool ErrorTrap::release() {
     return g_errorCode == Success;
 }
 
-std::vector<unsigned long> readProperty(Display* display, Window window, Atom property,
-                                        Atom type, long maxItems) {
+std::vector<unsigned long> readProperty(Display* display, Window window, Atom property, Atom type,
+                                        long maxItems) {
     ErrorTrap trap(display);
     Atom actualType = 0;
     int format = 0;

@@ -33,7 +33,7 @@ private:
 // The items of a window property of format 32 (CARDINAL, ATOM, WINDOW...),
 // at most `maxItems`; empty when the window or the property is missing or
 // of another type. Errors are trapped: the window may be gone.
-std::vector<unsigned long> readProperty(Display* display, Window window, Atom property,
-                                        Atom type, long maxItems);
+std::vector<unsigned long> readProperty(Display* display, Window window, Atom property, Atom type,
+                                        long maxItems);
 
 }  // namespace kw::x11

@@ -10,9 +10,9 @@
 
 #include "fake-input-client-protocol.h"
 
-static struct org_kde_kwin_fake_input *fake_input;
+static struct org_kde_kwin_fake_input* fake_input;
 
-static void add(void *data, struct wl_registry *registry, uint32_t name, const char *interface,
+static void add(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
                 uint32_t version) {
     (void)data;
     if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0)
@@ -20,23 +20,23 @@ static void add(void *data, struct wl_registry *registry, uint32_t name, const c
                                       version < 4 ? version : 4);
 }
 
-static void remove_global(void *data, struct wl_registry *registry, uint32_t name) {
+static void remove_global(void* data, struct wl_registry* registry, uint32_t name) {
     (void)data, (void)registry, (void)name;
 }
 
 static const struct wl_registry_listener listener = {add, remove_global};
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 3) {
         fprintf(stderr, "usage: %s X Y\n", argv[0]);
         return 2;
     }
-    struct wl_display *display = wl_display_connect(NULL);
+    struct wl_display* display = wl_display_connect(NULL);
     if (display == NULL) {
         fprintf(stderr, "no Wayland display\n");
         return 1;
     }
-    struct wl_registry *registry = wl_display_get_registry(display);
+    struct wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &listener, NULL);
     wl_display_roundtrip(display);
     if (fake_input == NULL) {

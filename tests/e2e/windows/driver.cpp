@@ -3,19 +3,16 @@
 // exit status 1 when the thing asked about is not there.
 //
 //   find <class|-> <title|->    top-level window handle (hidden ones too)
-//   info <hwnd>                 rect, client size, style, exstyle, owner, visible, shape, class, title
-//   children <hwnd>             one line per child: id, class, text (line breaks as "\n"), visible
-//   menu                        "open" and the items of the open popup menu
-//   menus                       how many popup menus are open
-//   version <exe>               file version and FileDescription
-//   cursor <x> <y>              SetCursorPos
-//   click|dblclick|rclick <x> <y>   mouse buttons via SendInput
-//   key <vk> [<vk>...]          presses and releases each virtual key
-//   close <hwnd>                posts WM_CLOSE
-//   mutex-held <name>           1 or 0
-//   profile-get <file> <section> <key>   GetPrivateProfileStringW (default "<none>")
-//   monitors                    one line per monitor: x,y,w,h of its rectangle, its DPI
-//   window <title> [popup]      a target window (runs until it is closed): prints its handle;
+//   info <hwnd>                 rect, client size, style, exstyle, owner, visible, shape, class,
+//   title children <hwnd>             one line per child: id, class, text (line breaks as "\n"),
+//   visible menu                        "open" and the items of the open popup menu menus how many
+//   popup menus are open version <exe>               file version and FileDescription cursor <x>
+//   <y>              SetCursorPos click|dblclick|rclick <x> <y>   mouse buttons via SendInput key
+//   <vk> [<vk>...]          presses and releases each virtual key close <hwnd>                posts
+//   WM_CLOSE mutex-held <name>           1 or 0 profile-get <file> <section> <key>
+//   GetPrivateProfileStringW (default "<none>") monitors                    one line per monitor:
+//   x,y,w,h of its rectangle, its DPI window <title> [popup]      a target window (runs until it is
+//   closed): prints its handle;
 //                               "popup" makes it borderless at the monitor's rectangle at once
 //   order <title> <what>        has the target window do it, and returns when it is done:
 //                               full (borderless at its monitor's rectangle), max, restore,
@@ -41,21 +38,27 @@ namespace {
 
 std::string utf8(const std::wstring& w) {
     if (w.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                      nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr,
+                        nullptr);
     return out;
 }
 
-HWND handle(const wchar_t* s) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(std::wcstoll(s, nullptr, 0))); }
+HWND handle(const wchar_t* s) {
+    return reinterpret_cast<HWND>(static_cast<INT_PTR>(std::wcstoll(s, nullptr, 0)));
+}
 
-unsigned long long number(HWND h) { return static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(h)); }
+unsigned long long number(HWND h) {
+    return static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(h));
+}
 
 std::wstring textOf(HWND h) {
     wchar_t buf[1024] = {};
     // WM_GETTEXT also reads other processes' controls.
-    SendMessageTimeoutW(h, WM_GETTEXT, ARRAYSIZE(buf), reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000,
-                        nullptr);
+    SendMessageTimeoutW(h, WM_GETTEXT, ARRAYSIZE(buf), reinterpret_cast<LPARAM>(buf),
+                        SMTO_ABORTIFHUNG, 2000, nullptr);
     return buf;
 }
 
@@ -79,16 +82,23 @@ int info(HWND h) {
     RECT r{}, c{};
     GetWindowRect(h, &r);
     GetClientRect(h, &c);
-    std::printf("rect=%ld,%ld,%ld,%ld\nclient=%ld,%ld\nstyle=0x%08lx\nexstyle=0x%08lx\nowner=%llu\nvisible=%d\npid=%lu\n",
-                r.left, r.top, r.right - r.left, r.bottom - r.top, c.right, c.bottom,
-                static_cast<unsigned long>(GetWindowLongPtrW(h, GWL_STYLE)),
-                static_cast<unsigned long>(GetWindowLongPtrW(h, GWL_EXSTYLE)), number(GetWindow(h, GW_OWNER)),
-                IsWindowVisible(h) ? 1 : 0, [h] { DWORD pid = 0; GetWindowThreadProcessId(h, &pid); return pid; }());
+    std::printf(
+        "rect=%ld,%ld,%ld,%ld\nclient=%ld,%ld\nstyle=0x%08lx\nexstyle=0x%08lx\nowner=%llu\nvisible="
+        "%d\npid=%lu\n",
+        r.left, r.top, r.right - r.left, r.bottom - r.top, c.right, c.bottom,
+        static_cast<unsigned long>(GetWindowLongPtrW(h, GWL_STYLE)),
+        static_cast<unsigned long>(GetWindowLongPtrW(h, GWL_EXSTYLE)),
+        number(GetWindow(h, GW_OWNER)), IsWindowVisible(h) ? 1 : 0, [h] {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            return pid;
+        }());
     HRGN shape = CreateRectRgn(0, 0, 0, 0);
     std::printf("shape=%s\n", [&] {
         switch (GetWindowRgn(h, shape)) {
         case NULLREGION: return "empty";
-        case SIMPLEREGION: case COMPLEXREGION: return "set";
+        case SIMPLEREGION:
+        case COMPLEXREGION: return "set";
         default: return "none";
         }
     }());
@@ -104,8 +114,10 @@ int children(HWND h) {
     for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         std::wstring text;
         for (wchar_t ch : textOf(c)) {
-            if (ch == L'\n') text += L"\\n";
-            else if (ch != L'\r') text += ch;
+            if (ch == L'\n')
+                text += L"\\n";
+            else if (ch != L'\r')
+                text += ch;
         }
         std::printf("%d\t", GetDlgCtrlID(c));
         out(classOf(c) + L"\t" + text + L"\t" + (IsWindowVisible(c) ? L"1" : L"0"));
@@ -165,15 +177,20 @@ int version(const wchar_t* exe) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT len = 0;
     if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &len)) return 1;
-    std::printf("fixed=%u.%u.%u.%u\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
-                HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
-    struct { WORD lang, cp; }* tr = nullptr;
-    if (VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&tr), &len) && len >= 4)
+    std::printf("fixed=%u.%u.%u.%u\n", HIWORD(fixed->dwFileVersionMS),
+                LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS),
+                LOWORD(fixed->dwFileVersionLS));
+    struct {
+        WORD lang, cp;
+    }* tr = nullptr;
+    if (VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&tr),
+                       &len) &&
+        len >= 4)
         std::printf("translation=%04x,%u\n", tr->lang, tr->cp);
     for (const wchar_t* name : {L"FileVersion", L"FileDescription", L"ProductName"}) {
         wchar_t path[128];
-        swprintf(path, ARRAYSIZE(path), L"\\StringFileInfo\\%04x%04x\\%ls", tr ? tr->lang : 0x0411, tr ? tr->cp : 1200,
-                 name);
+        swprintf(path, ARRAYSIZE(path), L"\\StringFileInfo\\%04x%04x\\%ls", tr ? tr->lang : 0x0411,
+                 tr ? tr->cp : 1200, name);
         wchar_t* value = nullptr;
         if (VerQueryValueW(data.data(), path, reinterpret_cast<void**>(&value), &len))
             out(std::wstring(name) + L"=" + value);
@@ -181,7 +198,9 @@ int version(const wchar_t* exe) {
     return 0;
 }
 
-void send(std::vector<INPUT> inputs) { SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)); }
+void send(std::vector<INPUT> inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
 
 INPUT mouse(DWORD flags) {
     INPUT in{};
@@ -230,7 +249,8 @@ int profileGet(const wchar_t* file, const wchar_t* section, const wchar_t* key) 
 // question, then the end itself.
 int endSession(HWND h) {
     DWORD_PTR answer = 0;
-    SendMessageTimeoutW(h, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer);
+    SendMessageTimeoutW(h, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
+                        &answer);
     std::printf("query=%d\n", static_cast<int>(answer));
     SendMessageTimeoutW(h, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, nullptr);
     return 0;
@@ -256,7 +276,8 @@ BOOL CALLBACK MonitorFound(HMONITOR monitor, HDC, LPRECT r, LPARAM) {
                          : nullptr;
     UINT dpiX = 0, dpiY = 0;
     if (!getDpi || FAILED(getDpi(monitor, 0, &dpiX, &dpiY))) dpiY = 0;
-    std::printf("%ld,%ld,%ld,%ld %u\n", r->left, r->top, r->right - r->left, r->bottom - r->top, dpiY);
+    std::printf("%ld,%ld,%ld,%ld %u\n", r->left, r->top, r->right - r->left, r->bottom - r->top,
+                dpiY);
     return TRUE;
 }
 
@@ -286,8 +307,9 @@ void goFullScreen(HWND h) {
     mi.cbSize = sizeof mi;
     GetMonitorInfoW(MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), &mi);
     SetWindowLongPtrW(h, GWL_STYLE, (g_target.style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
-    SetWindowPos(h, HWND_TOP, mi.rcMonitor.left, mi.rcMonitor.top, mi.rcMonitor.right - mi.rcMonitor.left,
-                 mi.rcMonitor.bottom - mi.rcMonitor.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+    SetWindowPos(h, HWND_TOP, mi.rcMonitor.left, mi.rcMonitor.top,
+                 mi.rcMonitor.right - mi.rcMonitor.left, mi.rcMonitor.bottom - mi.rcMonitor.top,
+                 SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
 }
 
 void restore(HWND h) {
@@ -295,7 +317,8 @@ void restore(HWND h) {
         g_target.full = false;
         SetWindowLongPtrW(h, GWL_STYLE, g_target.style | WS_VISIBLE);
         SetWindowPlacement(h, &g_target.placement);
-        SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     }
     ShowWindow(h, SW_RESTORE);
 }
@@ -306,7 +329,8 @@ void restore(HWND h) {
 LRESULT CALLBACK targetProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
     case WM_ACTIVATE:
-        if (LOWORD(w) != WA_INACTIVE) NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, h, OBJID_WINDOW, CHILDID_SELF);
+        if (LOWORD(w) != WA_INACTIVE)
+            NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, h, OBJID_WINDOW, CHILDID_SELF);
         break;
     case WM_WINDOWPOSCHANGED: {
         const auto* pos = reinterpret_cast<const WINDOWPOS*>(l);
@@ -351,10 +375,11 @@ int targetWindow(const wchar_t* title, bool popup) {
     mi.cbSize = sizeof mi;
     GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
     const RECT& m = mi.rcMonitor;
-    HWND h = popup ? CreateWindowExW(0, kTargetClass, title, WS_POPUP, m.left, m.top, m.right - m.left,
-                                     m.bottom - m.top, nullptr, nullptr, wc.hInstance, nullptr)
-                   : CreateWindowExW(0, kTargetClass, title, WS_OVERLAPPEDWINDOW, 200, 150, 400, 300, nullptr,
-                                     nullptr, wc.hInstance, nullptr);
+    HWND h =
+        popup ? CreateWindowExW(0, kTargetClass, title, WS_POPUP, m.left, m.top, m.right - m.left,
+                                m.bottom - m.top, nullptr, nullptr, wc.hInstance, nullptr)
+              : CreateWindowExW(0, kTargetClass, title, WS_OVERLAPPEDWINDOW, 200, 150, 400, 300,
+                                nullptr, nullptr, wc.hInstance, nullptr);
     if (!h) return 1;
     ShowWindow(h, SW_SHOW);
     SetForegroundWindow(h);
@@ -369,8 +394,13 @@ int targetWindow(const wchar_t* title, bool popup) {
 }
 
 int order(const wchar_t* title, const std::wstring& what) {
-    const wchar_t code = what == L"full" ? L'F' : what == L"max" ? L'M' : what == L"restore" ? L'R'
-                       : what == L"min" ? L'N' : what == L"foreground" ? L'G' : what == L"close" ? L'C' : 0;
+    const wchar_t code = what == L"full"         ? L'F'
+                         : what == L"max"        ? L'M'
+                         : what == L"restore"    ? L'R'
+                         : what == L"min"        ? L'N'
+                         : what == L"foreground" ? L'G'
+                         : what == L"close"      ? L'C'
+                                                 : 0;
     HWND h = FindWindowW(kTargetClass, title);
     if (!code || !h) return 1;
     // Sent, not posted: the answer comes once the window has done it.
@@ -382,13 +412,14 @@ int order(const wchar_t* title, const std::wstring& what) {
 // ---- the user's Run key ----
 
 constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr const wchar_t* kApprovedKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
+constexpr const wchar_t* kApprovedKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
 
 int regGet(const wchar_t* name) {
     wchar_t data[4096] = {};
     DWORD bytes = sizeof data;
-    if (RegGetValueW(HKEY_CURRENT_USER, kRunKey, name, RRF_RT_REG_SZ | RRF_NOEXPAND, nullptr, data, &bytes) !=
-        ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CURRENT_USER, kRunKey, name, RRF_RT_REG_SZ | RRF_NOEXPAND, nullptr, data,
+                     &bytes) != ERROR_SUCCESS)
         return 1;
     out(data);
     return 0;
@@ -396,7 +427,9 @@ int regGet(const wchar_t* name) {
 
 int regSet(const wchar_t* name, const std::wstring& data) {
     return RegSetKeyValueW(HKEY_CURRENT_USER, kRunKey, name, REG_SZ, data.c_str(),
-                           static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS ? 0 : 1;
+                           static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS
+               ? 0
+               : 1;
 }
 
 int regDel(const wchar_t* name) {
@@ -410,7 +443,10 @@ int approvedSet(const wchar_t* name, const std::wstring& how) {
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     memcpy(data + 4, &now, sizeof now);
-    return RegSetKeyValueW(HKEY_CURRENT_USER, kApprovedKey, name, REG_BINARY, data, sizeof data) == ERROR_SUCCESS ? 0 : 1;
+    return RegSetKeyValueW(HKEY_CURRENT_USER, kApprovedKey, name, REG_BINARY, data, sizeof data) ==
+                   ERROR_SUCCESS
+               ? 0
+               : 1;
 }
 
 }  // namespace
@@ -430,10 +466,12 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"menus") return menus();
     if (cmd == L"version") return version(arg(2));
     if (cmd == L"cursor") return SetCursorPos(num(2), num(3)) ? 0 : 1;
-    if (cmd == L"click" || cmd == L"dblclick" || cmd == L"rclick") return click(cmd.c_str(), num(2), num(3));
+    if (cmd == L"click" || cmd == L"dblclick" || cmd == L"rclick")
+        return click(cmd.c_str(), num(2), num(3));
     if (cmd == L"key") return keys(argc - 2, argv + 2);
     if (cmd == L"close") return PostMessageW(handle(arg(2)), WM_CLOSE, 0, 0) ? 0 : 1;
-    if (cmd == L"minimize") return PostMessageW(handle(arg(2)), WM_SYSCOMMAND, SC_MINIMIZE, 0) ? 0 : 1;
+    if (cmd == L"minimize")
+        return PostMessageW(handle(arg(2)), WM_SYSCOMMAND, SC_MINIMIZE, 0) ? 0 : 1;
     if (cmd == L"gui-objects") return guiObjects(handle(arg(2)));
     if (cmd == L"endsession") return endSession(handle(arg(2)));
     if (cmd == L"mutex-held") return mutexHeld(arg(2));

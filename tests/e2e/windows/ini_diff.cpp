@@ -48,15 +48,20 @@ const char* const kNone = "<none>";
 std::string show(std::string_view s) {
     std::string out;
     for (unsigned char c : s) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\\') out += "\\\\";
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\\')
+            out += "\\\\";
         else if (c < 0x20 || c >= 0x7f) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02x", c);
             out += buf;
-        } else out += static_cast<char>(c);
+        } else
+            out += static_cast<char>(c);
     }
     if (out.size() <= 300) return out;
     std::string cut(out, 0, 140);
@@ -85,9 +90,11 @@ const char* nameOf(kw::ini::Encoding e) {
     return "?";
 }
 
-std::string systemRead(const std::string& path, const std::string& section, const std::string& key) {
+std::string systemRead(const std::string& path, const std::string& section,
+                       const std::string& key) {
     std::string buf(2048, '\0');
-    const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), kNone, buf.data(), 2048, path.c_str());
+    const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), kNone, buf.data(), 2048,
+                                             path.c_str());
     buf.resize(n);
     return buf;
 }
@@ -103,27 +110,36 @@ struct Gen {
     explicit Gen(unsigned seed) : rng(seed) {}
 
     int n(int below) { return std::uniform_int_distribution<int>(0, below - 1)(rng); }
-    template <typename T, std::size_t N> const T& pick(const T (&a)[N]) { return a[n(N)]; }
+    template <typename T, std::size_t N>
+    const T& pick(const T (&a)[N]) {
+        return a[n(N)];
+    }
 
     std::string spaces() {
         static const char* const s[] = {"", "", "", " ", "  ", "\t", " \t "};
         return pick(s);
     }
     std::string section() {
-        static const char* const s[] = {"Fish", "fish", "FISH", "Unit", "unit", "Other", "Fish ", " Unit", "Fi sh", ""};
+        static const char* const s[] = {"Fish",  "fish",  "FISH",  "Unit",  "unit",
+                                        "Other", "Fish ", " Unit", "Fi sh", ""};
         return pick(s);
     }
     std::string key() {
-        static const char* const s[] = {"Intvl", "intvl", "INTVL", "NotStop", "DoubleExe", "NoTaskTray", "Int vl", "Intvl2"};
+        static const char* const s[] = {"Intvl",     "intvl",      "INTVL",  "NotStop",
+                                        "DoubleExe", "NoTaskTray", "Int vl", "Intvl2"};
         return pick(s);
     }
     std::string value() {
         static const char* const s[] = {
-            "25", "0", "-3", "+7", "0x1F", "0X1f", "$1F", "$", "0x", "12abc", "junk", "", "2147483647",
-            "2147483648", "-2147483648", "4294967295", "99999999999", "'quoted'", "\"dq\"", "'mixed\"",
-            "'", "\"\"", "' spaced '", "a=b", "=", "1 2", "007", " 12", "\t9", "x;comment", "[notsection]"};
+            "25",          "0",          "-3",          "+7",         "0x1F",        "0X1f",
+            "$1F",         "$",          "0x",          "12abc",      "junk",        "",
+            "2147483647",  "2147483648", "-2147483648", "4294967295", "99999999999", "'quoted'",
+            "\"dq\"",      "'mixed\"",   "'",           "\"\"",       "' spaced '",  "a=b",
+            "=",           "1 2",        "007",         " 12",        "\t9",         "x;comment",
+            "[notsection]"};
         if (n(40) == 0) return std::string(static_cast<std::size_t>(2040 + n(20)), 'v');
-        if (n(30) == 0) return std::string("'") + std::string(static_cast<std::size_t>(2044 + n(6)), 'q') + "'";
+        if (n(30) == 0)
+            return std::string("'") + std::string(static_cast<std::size_t>(2044 + n(6)), 'q') + "'";
         if (n(25) == 0) return std::string("1") + '\0' + "2";
         return pick(s);
     }
@@ -138,17 +154,33 @@ struct Gen {
         const int lines = n(12);
         for (int i = 0; i < lines; ++i) {
             switch (n(10)) {
-            case 0: case 1: out.append(spaces()).append("[").append(section()).append("]").append(spaces()); break;
+            case 0:
+            case 1:
+                out.append(spaces()).append("[").append(section()).append("]").append(spaces());
+                break;
             case 2:
-                out.append(spaces()).append("[").append(spaces()).append(section()).append(spaces()).append("]");
+                out.append(spaces())
+                    .append("[")
+                    .append(spaces())
+                    .append(section())
+                    .append(spaces())
+                    .append("]");
                 if (n(3) == 0) out.append("trailing");
                 break;
             case 3: out.append(n(2) ? ";" : "#").append(key()).append("=1"); break;
             case 4: out.append(spaces()); break;
-            case 5: out.append(spaces()).append(key()).append(spaces()); break;  // a key without '='
+            case 5:
+                out.append(spaces()).append(key()).append(spaces());
+                break;  // a key without '='
             case 6: out.append(key()).append(1, '\0').append("x=5"); break;
             default:
-                out.append(spaces()).append(key()).append(spaces()).append("=").append(spaces()).append(value()).append(spaces());
+                out.append(spaces())
+                    .append(key())
+                    .append(spaces())
+                    .append("=")
+                    .append(spaces())
+                    .append(value())
+                    .append(spaces());
                 break;
             }
             if (i + 1 < lines || n(2)) out += mixed ? eol() : fileEol;
@@ -164,7 +196,8 @@ struct Probe {
 std::vector<Probe> probes() {
     std::vector<Probe> out;
     for (const char* s : {"Fish", "fish", "Unit", "Other", "Missing", "Fi sh", " Fish "})
-        for (const char* k : {"Intvl", "INTVL", "NotStop", "DoubleExe", "NoTaskTray", "Int vl", " Intvl", "Missing"})
+        for (const char* k : {"Intvl", "INTVL", "NotStop", "DoubleExe", "NoTaskTray", "Int vl",
+                              " Intvl", "Missing"})
             out.push_back({s, k});
     return out;
 }
@@ -175,9 +208,12 @@ std::vector<std::string> splitLines(const std::string& text) {
     std::size_t b = 0;
     while (b < text.size()) {
         std::size_t e = text.find_first_of("\r\n", b);
-        if (e == std::string::npos) e = text.size();
-        else if (text.compare(e, 2, "\r\n") == 0) e += 2;
-        else ++e;
+        if (e == std::string::npos)
+            e = text.size();
+        else if (text.compare(e, 2, "\r\n") == 0)
+            e += 2;
+        else
+            ++e;
         lines.push_back(text.substr(b, e - b));
         b = e;
     }
@@ -185,7 +221,8 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 // Drops lines while `differs` still holds: the smallest file that shows it.
-template <typename Differs> std::string shrink(std::string text, Differs differs) {
+template <typename Differs>
+std::string shrink(std::string text, Differs differs) {
     for (bool again = true; again;) {
         again = false;
         const std::vector<std::string> lines = splitLines(text);
@@ -215,9 +252,10 @@ struct Report {
             if (s == key) return;
         seen.push_back(key);
         if (seen.size() > 25) return;
-        std::printf("DIFF %s\n  file:   \"%s\"\n  probe:  [%s] %s\n  ours:   \"%s\"\n  system: \"%s\"\n", what.c_str(),
-                    show(file).c_str(), show(p.section).c_str(), show(p.key).c_str(), show(ours).c_str(),
-                    show(theirs).c_str());
+        std::printf(
+            "DIFF %s\n  file:   \"%s\"\n  probe:  [%s] %s\n  ours:   \"%s\"\n  system: \"%s\"\n",
+            what.c_str(), show(file).c_str(), show(p.section).c_str(), show(p.key).c_str(),
+            show(ours).c_str(), show(theirs).c_str());
     }
 };
 
@@ -245,7 +283,9 @@ struct Rig {
     kw::ini::Encoding encoding = kw::ini::Encoding::Bytes;  // of every file it writes
     // A fresh name per file: the system caches profiles by name and time.
     // `text` is the file's text, written in the rig's encoding.
-    std::string fresh(const std::string& text) { return freshBytes(kw::ini::encode(encoding, text)); }
+    std::string fresh(const std::string& text) {
+        return freshBytes(kw::ini::encode(encoding, text));
+    }
     std::string freshBytes(const std::string& bytes) {
         const std::string path = dir + "\\f" + std::to_string(serial++) + ".ini";
         writeFile(path, bytes);
@@ -259,12 +299,14 @@ struct Rig {
     std::string written(const std::string& text, const std::string& section, const std::string& key,
                         const std::string& value) const {
         const kw::ini::DecodedText d = kw::ini::decode(kw::ini::encode(encoding, text));
-        return kw::ini::encode(d.encoding, kw::ini::setValue(d.text, section, key, value, "\r\n"), d.tail);
+        return kw::ini::encode(d.encoding, kw::ini::setValue(d.text, section, key, value, "\r\n"),
+                               d.tail);
     }
 };
 
 bool readDiffers(Rig& rig, const std::string& text, const Probe& p) {
-    return ourRead(rig.asRead(text), p.section, p.key) != systemRead(rig.fresh(text), p.section, p.key);
+    return ourRead(rig.asRead(text), p.section, p.key) !=
+           systemRead(rig.fresh(text), p.section, p.key);
 }
 
 void checkReads(Rig& rig, const std::string& text, Report& r) {
@@ -283,23 +325,26 @@ void checkReads(Rig& rig, const std::string& text, Report& r) {
             }
             shrunk = true;
             if (r.seen.size() >= 25) {
-            ++r.failures;
-            break;
-        }
-        const std::string small = shrink(text, [&](const std::string& t) { return readDiffers(rig, t, p); });
+                ++r.failures;
+                break;
+            }
+            const std::string small =
+                shrink(text, [&](const std::string& t) { return readDiffers(rig, t, p); });
             r.fail("read", small, p, ourRead(rig.asRead(small), p.section, p.key),
                    systemRead(rig.fresh(small), p.section, p.key));
             continue;
         }
         if (ours == kNone) continue;
         const std::optional<std::int32_t> ourInt = kw::parseInteger(ours);
-        const INT sysInt = static_cast<INT>(GetPrivateProfileIntA(p.section.c_str(), p.key.c_str(), -7777, path.c_str()));
+        const INT sysInt = static_cast<INT>(
+            GetPrivateProfileIntA(p.section.c_str(), p.key.c_str(), -7777, path.c_str()));
         ++r.checks;
         if (!ourInt || !plainDecimal(ours)) {
             if (!ourInt || *ourInt != sysInt) ++r.chosen;
             continue;
         }
-        if (*ourInt != sysInt) r.fail("integer", text, p, std::to_string(*ourInt), std::to_string(sysInt));
+        if (*ourInt != sysInt)
+            r.fail("integer", text, p, std::to_string(*ourInt), std::to_string(sysInt));
     }
 }
 
@@ -311,10 +356,13 @@ struct Write {
 // The same write done by us and by the system, each on its own copy: the two
 // file paths, ours first.
 std::pair<std::string, std::string> bothWrite(Rig& rig, const std::string& text, const Write& w) {
-    const std::string ours = rig.freshBytes(rig.written(text, w.target.section, w.target.key, w.value));
+    const std::string ours =
+        rig.freshBytes(rig.written(text, w.target.section, w.target.key, w.value));
     const std::string theirs = rig.fresh(text);
-    WritePrivateProfileStringA(w.target.section.c_str(), w.target.key.c_str(), w.value.c_str(), theirs.c_str());
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, theirs.c_str());  // flush the system's cache
+    WritePrivateProfileStringA(w.target.section.c_str(), w.target.key.c_str(), w.value.c_str(),
+                               theirs.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr,
+                               theirs.c_str());  // flush the system's cache
     return {ours, theirs};
 }
 
@@ -335,7 +383,8 @@ void checkWrite(Rig& rig, const std::string& text, Gen& g, Report& r) {
     const kw::ini::Encoding ourEncoding = kw::ini::decode(readFile(ours)).encoding;
     const kw::ini::Encoding theirEncoding = kw::ini::decode(readFile(theirs)).encoding;
     if (ourEncoding != theirEncoding)
-        r.fail("encoding after a write", text, w.target, nameOf(ourEncoding), nameOf(theirEncoding));
+        r.fail("encoding after a write", text, w.target, nameOf(ourEncoding),
+               nameOf(theirEncoding));
     for (const Probe& p : all) {
         const std::string a = systemRead(ours, p.section, p.key);
         const std::string b = systemRead(theirs, p.section, p.key);
@@ -349,10 +398,11 @@ void checkWrite(Rig& rig, const std::string& text, Gen& g, Report& r) {
             ++r.failures;
             break;
         }
-        const std::string small = shrink(text, [&](const std::string& t) { return writeDiffers(rig, t, w, p); });
+        const std::string small =
+            shrink(text, [&](const std::string& t) { return writeDiffers(rig, t, w, p); });
         const auto [sa, sb] = bothWrite(rig, small, w);
-        r.fail("write [" + w.target.section + "] " + w.target.key + "=" + w.value + ", then read", small, p,
-               systemRead(sa, p.section, p.key), systemRead(sb, p.section, p.key));
+        r.fail("write [" + w.target.section + "] " + w.target.key + "=" + w.value + ", then read",
+               small, p, systemRead(sa, p.section, p.key), systemRead(sb, p.section, p.key));
         break;
     }
 }
@@ -363,7 +413,8 @@ int wmain(int argc, wchar_t** argv) {
     const int count = argc > 1 ? _wtoi(argv[1]) : 400;
     char tmp[MAX_PATH];
     GetTempPathA(MAX_PATH, tmp);
-    const std::string dir = std::string(tmp) + "kw-ini-diff-" + std::to_string(GetCurrentProcessId());
+    const std::string dir =
+        std::string(tmp) + "kw-ini-diff-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(dir.c_str(), nullptr);
 
     Report reads, writes;
@@ -376,7 +427,9 @@ int wmain(int argc, wchar_t** argv) {
         "[Fish]\r\nIntvl=1\r\n[Unit]\r\n[fish]\r\nIntvl=2\r\nNotStop=1\r\n",
         "[Fish]\nIntvl = ' 5 ' \n",
         "[Fish]\rIntvl=\"7\"\r",
-        std::string("[Fish]\r\nIntvl=1\0" "2\r\n", 18),
+        std::string("[Fish]\r\nIntvl=1\0"
+                    "2\r\n",
+                    18),
         "[Fish]\r\nIntvl=" + std::string(3000, '9') + "\r\n",
     };
     for (int i = 0; i < count; ++i) files.push_back(g.file());
@@ -391,8 +444,9 @@ int wmain(int argc, wchar_t** argv) {
     using kw::ini::Encoding;
     const Encoding marked[] = {Encoding::Utf8Bom, Encoding::Utf16Le, Encoding::Utf16Be};
     std::vector<std::string> markedFiles(files.begin(), files.begin() + 7);
-    markedFiles.insert(markedFiles.end(), {"", "[Unit]\r\nNoTaskTray=1\r\n", "\xEF\xBB\xBF[Unit]\r\nNoTaskTray=1\r\n",
-                                           "[Unit]\rNoTaskTray=1\r[Fish]\rIntvl=3"});
+    markedFiles.insert(markedFiles.end(),
+                       {"", "[Unit]\r\nNoTaskTray=1\r\n", "\xEF\xBB\xBF[Unit]\r\nNoTaskTray=1\r\n",
+                        "[Unit]\rNoTaskTray=1\r[Fish]\rIntvl=3"});
     for (int i = 0; i < count / 2; ++i) markedFiles.push_back(g.file());
     for (std::size_t i = 0; i < markedFiles.size(); ++i) {
         rig.encoding = reads.encoding = writes.encoding = marked[i % 3];
@@ -400,9 +454,12 @@ int wmain(int argc, wchar_t** argv) {
         checkWrite(rig, markedFiles[i], g, writes);
     }
     const std::size_t total = files.size() + markedFiles.size();
-    std::printf("files: %zu (%zu with a byte-order mark)\nreads: %d checks, %d differences, %d chosen (integers)\n"
-                "writes: %d checks, %d differences, %d chosen (empty section header)\n",
-                total, markedFiles.size(), reads.checks, reads.failures, reads.chosen, writes.checks, writes.failures, writes.chosen);
+    std::printf(
+        "files: %zu (%zu with a byte-order mark)\nreads: %d checks, %d differences, %d chosen "
+        "(integers)\n"
+        "writes: %d checks, %d differences, %d chosen (empty section header)\n",
+        total, markedFiles.size(), reads.checks, reads.failures, reads.chosen, writes.checks,
+        writes.failures, writes.chosen);
 
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);

@@ -30,7 +30,9 @@ void check(bool ok, const char* what) {
     if (!ok) ++g_failures;
 }
 
-std::wstring folderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L"\\/")); }
+std::wstring folderOf(const std::wstring& path) {
+    return path.substr(0, path.find_last_of(L"\\/"));
+}
 
 // ---- the target windows, each a driver process ----
 
@@ -52,8 +54,8 @@ struct Driver {
         si.hStdOutput = write;
         si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
         std::wstring commandLine = L"\"" + g_driver + L"\" " + arguments;
-        const BOOL started = CreateProcessW(g_driver.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                            nullptr, &si, &process);
+        const BOOL started = CreateProcessW(g_driver.c_str(), commandLine.data(), nullptr, nullptr,
+                                            TRUE, 0, nullptr, nullptr, &si, &process);
         CloseHandle(write);
         return started != 0;
     }
@@ -150,7 +152,9 @@ bool pumpUntil(Done done, DWORD timeoutMs = 10000) {
 void expect(bool expected, const char* what) {
     const std::size_t seen = g_answers.size();
     const int answer = nextAnswer(seen);
-    if (answer < 0) std::printf("     (no answer within the deadline; foreground %p)\n", (void*)GetForegroundWindow());
+    if (answer < 0)
+        std::printf("     (no answer within the deadline; foreground %p)\n",
+                    (void*)GetForegroundWindow());
     check(answer == (expected ? 1 : 0), what);
 }
 
@@ -171,8 +175,8 @@ HWND makeOwnWindow() {
     mi.cbSize = sizeof mi;
     GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
     const RECT& m = mi.rcMonitor;
-    return CreateWindowExW(0, wc.lpszClassName, L"own", WS_POPUP, m.left, m.top, m.right - m.left, m.bottom - m.top,
-                           nullptr, nullptr, wc.hInstance, nullptr);
+    return CreateWindowExW(0, wc.lpszClassName, L"own", WS_POPUP, m.left, m.top, m.right - m.left,
+                           m.bottom - m.top, nullptr, nullptr, wc.hInstance, nullptr);
 }
 
 void fullScreenWatch() {
@@ -189,7 +193,8 @@ void fullScreenWatch() {
     check(pumpUntil([&] { return GetForegroundWindow() == f.window; }), "F in the foreground");
     check(!kw::win32::isFullScreenWindow(f.window), "a normal window is not full-screen");
     check(f.order(L"full"), "F goes full-screen");
-    check(kw::win32::isFullScreenWindow(f.window), "borderless at the monitor's rectangle is full-screen");
+    check(kw::win32::isFullScreenWindow(f.window),
+          "borderless at the monitor's rectangle is full-screen");
     expect(true, "F full-screen: yes");
     check(f.order(L"restore"), "F restored");
     expect(false, "F restored in place: no");
@@ -202,7 +207,8 @@ void fullScreenWatch() {
     check(m.open(L"M"), "window M opens");
     expect(false, "M in front of full-screen F: no");
     check(m.order(L"max"), "M maximised");
-    check(!kw::win32::isFullScreenWindow(m.window), "a maximised window with a caption is not full-screen");
+    check(!kw::win32::isFullScreenWindow(m.window),
+          "a maximised window with a caption is not full-screen");
     check(f.order(L"foreground"), "F brought to the front");
     expect(true, "F in front again: yes");
     check(m.order(L"foreground"), "maximised M brought to the front");
@@ -247,8 +253,8 @@ std::wstring runData(const wchar_t* name) {
 }
 
 void setRun(const wchar_t* name, const std::wstring& data, DWORD type = REG_SZ) {
-    RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", name, type,
-                    data.c_str(), static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", name,
+                    type, data.c_str(), static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
 }
 
 bool driverSays(const std::wstring& arguments) {
@@ -258,7 +264,8 @@ bool driverSays(const std::wstring& arguments) {
 
 void runKey(const std::wstring& self) {
     const wchar_t* name = kw::win32::kRunValueName;
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", name);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                       name);
     const RunEntry entry(name, self);
     check(entry.read() == AutostartState::Disabled, "no value: unchecked");
     check(entry.write(AutostartState::Enabled) == ERROR_SUCCESS, "enable");
@@ -281,8 +288,8 @@ void runKey(const std::wstring& self) {
     };
     const Case cases[] = {
         {L"\"" + self + L"\" --tray", AutostartState::Enabled, "quoted, with an argument"},
-        {L"\"%KW_LAYER_TEST_FOLDER%\\" + fileName + L"\"", AutostartState::Enabled, "with a variable to expand",
-         REG_EXPAND_SZ},
+        {L"\"%KW_LAYER_TEST_FOLDER%\\" + fileName + L"\"", AutostartState::Enabled,
+         "with a variable to expand", REG_EXPAND_SZ},
         {self, AutostartState::Enabled, "unquoted"},
         {noExe, AutostartState::Enabled, "unquoted, without .exe"},
         {shortPath, AutostartState::Enabled, "its short name"},
@@ -299,31 +306,39 @@ void runKey(const std::wstring& self) {
     check(driverSays(L"reg-set " + std::wstring(name) + L" C:\\nowhere\\x.exe") &&
               runData(name) == L"C:\\nowhere\\x.exe",
           "the driver sets a Run value");
-    check(driverSays(L"reg-del " + std::wstring(name)) && runData(name) == L"<none>", "the driver removes it");
+    check(driverSays(L"reg-del " + std::wstring(name)) && runData(name) == L"<none>",
+          "the driver removes it");
 
     // Another copy's value: unchecked, left alone by disable, replaced by enable.
     const std::wstring copy = folderOf(self) + L"\\kw_layer_copy.exe";
     check(CopyFileW(self.c_str(), copy.c_str(), FALSE) != 0, "another copy made");
     const RunEntry other(name, copy);
-    check(other.write(AutostartState::Enabled) == ERROR_SUCCESS && other.read() == AutostartState::Enabled,
+    check(other.write(AutostartState::Enabled) == ERROR_SUCCESS &&
+              other.read() == AutostartState::Enabled,
           "the other copy enabled");
     check(entry.read() == AutostartState::Disabled, "the other copy's value: unchecked here");
-    check(entry.write(AutostartState::Disabled) == ERROR_SUCCESS && runData(name) == L"\"" + copy + L"\"",
+    check(entry.write(AutostartState::Disabled) == ERROR_SUCCESS &&
+              runData(name) == L"\"" + copy + L"\"",
           "disable leaves the other copy's value");
-    check(entry.write(AutostartState::Enabled) == ERROR_SUCCESS && runData(name) == L"\"" + self + L"\"",
+    check(entry.write(AutostartState::Enabled) == ERROR_SUCCESS &&
+              runData(name) == L"\"" + self + L"\"",
           "enable replaces it");
     DeleteFileW(copy.c_str());
 
     // Turned off in Task Manager's start-up list.
-    check(driverSays(L"approved-set " + std::wstring(name) + L" off"), "Task Manager's switch set off");
+    check(driverSays(L"approved-set " + std::wstring(name) + L" off"),
+          "Task Manager's switch set off");
     check(entry.read() == AutostartState::Disabled, "turned off in Task Manager: unchecked");
-    check(driverSays(L"approved-set " + std::wstring(name) + L" on") && entry.read() == AutostartState::Enabled,
+    check(driverSays(L"approved-set " + std::wstring(name) + L" on") &&
+              entry.read() == AutostartState::Enabled,
           "turned on again: checked");
     driverSays(L"approved-set " + std::wstring(name) + L" off");
-    check(entry.write(AutostartState::Enabled) == ERROR_SUCCESS && entry.read() == AutostartState::Enabled,
+    check(entry.write(AutostartState::Enabled) == ERROR_SUCCESS &&
+              entry.read() == AutostartState::Enabled,
           "enable takes Task Manager's off back");
 
-    check(entry.write(AutostartState::Disabled) == ERROR_SUCCESS && runData(name) == L"<none>", "disabled at the end");
+    check(entry.write(AutostartState::Disabled) == ERROR_SUCCESS && runData(name) == L"<none>",
+          "disabled at the end");
 }
 
 }  // namespace
