@@ -82,7 +82,7 @@ class TrayTest(FishTest):
         settings = self.window(SETTINGS)
         x, y = self.position(settings)
         ix, iy, iw, ih = self.desktop.geometry(icon)
-        self.click(x + 120, y + 164)
+        self.click(x + 120, y + 212)  # Cancel
         self.desktop.quick_clicks((ix + iw // 2, iy + ih // 2, 3))
         self.gone(SETTINGS)
         menu = self.popup(p, known=[wid, icon])
