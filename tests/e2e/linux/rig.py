@@ -217,15 +217,6 @@ class FishTest(unittest.TestCase):
             lines.append("stderr: " + self.stderr(proc)[-2000:])
             raise Timeout("\n".join(lines)) from None
 
-    def stderr_of(self, proc):
-        """What the program has written to standard error so far."""
-        err = getattr(proc, "stderr_file", None)
-        if err is None:
-            return ""
-        err.flush()
-        err.seek(0)
-        return err.read()
-
 
     # -- what the screen shows ---------------------------------------------------
     def shot(self, name, wid="root"):

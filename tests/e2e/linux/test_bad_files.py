@@ -108,7 +108,7 @@ class BadSettingsFiles(Base):
                 if reason:
                     box = self.window(ERROR)
                     self.shot("error-" + setup.__name__, box)
-                    wait_for(lambda: reason in self.stderr_of(p), 10, f"{reason!r} on stderr")
+                    wait_for(lambda: reason in self.stderr(p), 10, f"{reason!r} on stderr")
                     wait_for(lambda: self.desktop.active_window() == box, 10, "the error box to have focus")
                     self.desktop.key("Return")
                     self.gone(ERROR)
