@@ -21,6 +21,11 @@ class Timeout(AssertionError):
     pass
 
 
+class Stuck(AssertionError):
+    """A helper program that did not end in its time: a fault to report, never
+    a state to poll again (wait_for lets it through)."""
+
+
 def run_tests():
     """Runs the tests of the file being run. A test skips only where the
     machine lacks what it names; under CI (CI set), whose machine has it all,
@@ -40,6 +45,8 @@ def wait_for(predicate, timeout=10.0, what="condition", interval=0.02):
     while True:
         try:
             last = predicate()
+        except Stuck:
+            raise
         except Exception as e:  # a window that is not there yet, say
             last = None
             err = e

@@ -3,21 +3,19 @@
 of the driver made full-screen, maximised, minimised and closed; Run values of
 this copy, of another copy, and ones turned off in Task Manager."""
 import os
-import subprocess
-import unittest
 
-from winrig import DRIVER, WINE, WineTest, wine_env
+import winrig
+from winrig import DRIVER, WineTest, run_wine
 
 
 class Layer(WineTest):
     def test_fullscreen_watch_and_run_key(self):
         exe = os.path.join(os.path.dirname(DRIVER), "kw_win_layer_test.exe")
-        r = subprocess.run([WINE, exe], env=wine_env(self.desktop), capture_output=True, timeout=240)
-        out = r.stdout.decode("utf-8", "replace")
+        code, out = run_wine(self.desktop, exe, timeout=240)
         print(out)
         self.assertNotIn("FAIL", out)
-        self.assertEqual(r.returncode, 0, out)
+        self.assertEqual(code, 0, out)
 
 
 if __name__ == "__main__":
-    unittest.main()
+    winrig.run_tests()

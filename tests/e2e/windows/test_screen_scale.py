@@ -5,7 +5,7 @@ import struct
 import sys
 
 import winrig
-from winrig import VK_C, VK_X, VK_Y, WineTest, set_registry, stop_wine, wait_for
+from winrig import VK_C, VK_X, VK_Y, WineTest, serve_wine, set_registry, stop_wine, wait_for
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux"))
 from test_screen_scale import POSES, doubled_mismatches, ink  # noqa: E402
@@ -31,12 +31,16 @@ class ScaleTwo(WineTest):
     def prepare(cls):
         d = cls.desktop
         d.split_into_monitors((0, 0, 1280, 800), (1280, 0, 1280, 800), primary=1)
+        # Cleanups run last first: the values deleted on a server of their
+        # own, after the file's server has gone.
         cls.addClassCleanup(stop_wine, d)
         cls.addClassCleanup(set_registry, d, X11_KEY, "UseXRandR")
         cls.addClassCleanup(set_registry, d, DPI_KEY, "LogPixels")
+        cls.addClassCleanup(serve_wine, d)
+        serve_wine(d)
         set_registry(d, X11_KEY, "UseXRandR", "REG_SZ", "N")
         set_registry(d, DPI_KEY, "LogPixels", "REG_DWORD", 192)
-        # Read when Wine's desktop process starts on the display.
+        # Read when Wine's desktop process starts on the display (setUpClass).
         stop_wine(d)
 
     def set_dpi(self, dpi):

@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desktop import Desktop, MoveWatch, Timeout, drag, run_tests, wait_for, wait_exit  # noqa: E402,F401
+from desktop import Desktop, MoveWatch, Stuck, Timeout, drag, run_tests, wait_for, wait_exit  # noqa: E402,F401
 
 WINE = "/usr/lib/wine/wine64"
 EXE = os.environ.get("KW_EXE", "")
@@ -108,15 +108,11 @@ class Rig:
         self.desktop = desktop
         self.programs = []
 
-    # A driver started while the program starts up sometimes never gets going
-    # under Wine 8 (seen once per desktop); a short timeout lets the waits
-    # below start another one.
-    def driver(self, *args, check=True, timeout=8):
-        r = subprocess.run([WINE, DRIVER, *map(str, args)], env=wine_env(self.desktop),
-                           capture_output=True, timeout=timeout)
-        if check and r.returncode != 0:
-            raise LookupError(f"driver {' '.join(map(str, args))}: exit {r.returncode}")
-        return r.stdout.decode("utf-8", "replace")
+    def driver(self, *args, check=True, timeout=60):
+        code, out = run_wine(self.desktop, DRIVER, *args, timeout=timeout)
+        if check and code != 0:
+            raise LookupError(f"driver {' '.join(map(str, args))}: exit {code}")
+        return out
 
     def find(self, title, cls="-"):
         """The handle of a top-level window by title (hidden ones too), or 0."""
@@ -197,14 +193,55 @@ class Rig:
         self.programs.clear()
 
 
+def run_wine(desktop, *argv, timeout=60):
+    """Runs a Wine program to its end: (exit code, its standard output).
+
+    The output goes through a file, not a pipe: Wine's own processes that a
+    program starts (services, the desktop process) inherit its standard
+    handles and would hold a pipe open long after the program ended."""
+    with tempfile.TemporaryFile() as out:
+        proc = subprocess.Popen([WINE, *map(str, argv)], env=wine_env(desktop), stdin=subprocess.DEVNULL,
+                                stdout=out, stderr=subprocess.DEVNULL)
+        try:
+            code = proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+            raise Stuck(f"{' '.join(map(str, argv))} still running after {timeout}s")
+        out.seek(0)
+        return code, out.read().decode("utf-8", "replace")
+
+
 def set_registry(desktop, key, name, kind=None, data=None):
     """Sets a value in the prefix's registry with reg.exe, or deletes it
     (kind None)."""
-    argv = [WINE, "reg", "add" if kind else "delete", key, "/v", name, "/f"]
+    argv = ["reg", "add" if kind else "delete", key, "/v", name, "/f"]
     if kind:
-        argv[6:6] = ["/t", kind, "/d", str(data)]
+        argv[5:5] = ["/t", kind, "/d", str(data)]
+    code, _ = run_wine(desktop, *argv, timeout=120)
     # Deleting a value that is not there fails, and leaves things as wanted.
-    subprocess.run(argv, env=wine_env(desktop), capture_output=True, check=bool(kind), timeout=120)
+    if kind and code != 0:
+        raise AssertionError(f"reg {' '.join(argv)}: exit {code}")
+
+
+def serve_wine(desktop):
+    """Starts the prefix's Wine server to run until stop_wine.
+
+    Started by a program instead, Debian's server ends Wine's services and
+    desktop process the moment no program of the prefix runs (-p0), takes no
+    new program from then on and exits 4 s later: every gap between two driver
+    calls or two tests took Wine down under the next program, which then
+    waited for a new Wine or was ended with the old one (exit code 1). One
+    server for the whole file runs all its programs on one Wine."""
+    subprocess.run(["wineserver", "-p"], env=wine_env(desktop), stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=30)
+
+
+def start_wine(desktop):
+    """serve_wine, then Wine's services and desktop process on the display:
+    the first program starts them, which takes a while, once."""
+    serve_wine(desktop)
+    run_wine(desktop, DRIVER, "find", "-", "-", timeout=120)
 
 
 def stop_wine(desktop):
@@ -274,9 +311,7 @@ class WineTest(unittest.TestCase):
         cls.desktop = Desktop(*cls.screen, tray=cls.tray).start()
         cls.rig = Rig(cls.desktop)
         cls.prepare()
-        # The first Wine program on a display starts the server and Wine's
-        # desktop process; that takes a while once.
-        cls.rig.driver("find", "-", "-", check=False, timeout=120)
+        start_wine(cls.desktop)
         cls.desktop.move_pointer(640, 400)
 
     @classmethod
