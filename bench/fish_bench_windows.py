@@ -95,7 +95,7 @@ def main():
 
     with Desktop(width=16000, height=1200) as d:
         rig = winrig.Rig(d)
-        rig.driver("find", "-", "-", check=False, timeout=120)
+        winrig.start_wine(d)
 
         def program_pid(program):
             return wait_for(lambda: int(subprocess.run(["pgrep", "-n", "-f", program.exe], capture_output=True,
@@ -130,7 +130,7 @@ def main():
         time.sleep(2)
         report("flight", measure([pid, server], seconds), pid, server)
         rig.stop_all()
-        subprocess.run(["wineserver", "-k"], env=winrig.wine_env(d), timeout=30)
+        winrig.stop_wine(d)
 
 
 if __name__ == "__main__":

@@ -33,7 +33,7 @@ def main():
 
     with Desktop() as d:
         rig = winrig.Rig(d)
-        rig.driver("find", "-", "-", check=False, timeout=120)
+        winrig.start_wine(d)
         d.move_pointer(640, 400)
         program = winrig.Program(rig, "[Fish]\r\nIntvl=10\r\n")
         fish = rig.fish()
@@ -92,7 +92,7 @@ def main():
                 time.sleep(0.1)
         alive = program.running()
         rig.stop_all()
-        subprocess.run(["wineserver", "-k"], env=winrig.wine_env(d), timeout=30)
+        winrig.stop_wine(d)
     sys.exit(verdict(samples, alive))
 
 
