@@ -233,6 +233,8 @@ def serve_wine(desktop):
     calls or two tests took Wine down under the next program, which then
     waited for a new Wine or was ended with the old one (exit code 1). One
     server for the whole file runs all its programs on one Wine."""
+    # One left by a test ended on its time limit would refuse to make room.
+    stop_wine(desktop)
     subprocess.run(["wineserver", "-p"], env=wine_env(desktop), stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=30)
 
