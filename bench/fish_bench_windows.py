@@ -129,7 +129,7 @@ def main():
         server = wineserver_of(prefix)
         time.sleep(2)
         report("flight", measure([pid, server], seconds), pid, server)
-        rig.stop_all()
+        rig.close()
         winrig.stop_wine(d)
 
 

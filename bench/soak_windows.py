@@ -91,7 +91,7 @@ def main():
                       str((step * 53 + i * 17) % d.height), check=False)
                 time.sleep(0.1)
         alive = program.running()
-        rig.stop_all()
+        rig.close()
         winrig.stop_wine(d)
     sys.exit(verdict(samples, alive))
 

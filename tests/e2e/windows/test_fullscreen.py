@@ -10,7 +10,7 @@ and its real check run against Wine's real window geometry."""
 import subprocess
 
 import winrig
-from winrig import DRIVER, WINE, WineTest, wait_for, wine_env
+from winrig import DRIVER, WINE, Timeout, WineTest, wait_for, wine_env
 
 
 class Target:
@@ -62,8 +62,12 @@ class FullScreen(WineTest):
             return abs(x - px) < 50 and abs(y - py) < 50 and (x, y)
         return wait_for(holding, 30, "the fish to hold by the pointer", interval=0.1)
 
-    def wait_hidden(self, fish, what):
-        wait_for(lambda: not self.rig.info(fish).visible, 10, f"the fish to go: {what}", interval=0.1)
+    def wait_hidden(self, fish, what, target):
+        try:
+            wait_for(lambda: not self.rig.info(fish).visible, 10, f"the fish to go: {what}", interval=0.1)
+        except Timeout as e:
+            raise Timeout(f"{e}; the foreground window: {self.rig.driver('foreground').strip()}, "
+                          f"{target.title}: {target.hwnd} {dict(self.rig.info(target.hwnd))}") from None
 
     def wait_back(self, fish, where, what):
         wait_for(lambda: (i := self.rig.info(fish)).visible and i.rect[:2] == where, 10,
@@ -74,11 +78,11 @@ class FullScreen(WineTest):
         where = self.held(fish)
         f = self.target("F")
         f.order("full")
-        self.wait_hidden(fish, "F full-screen")
+        self.wait_hidden(fish, "F full-screen", f)
         f.order("restore")
         self.wait_back(fish, where, "F restored")
         f.order("full")
-        self.wait_hidden(fish, "F full-screen again")
+        self.wait_hidden(fish, "F full-screen again", f)
         f.close()
         self.wait_back(fish, where, "F closed")
         self.assertTrue(p.running())
@@ -91,13 +95,13 @@ class FullScreen(WineTest):
         m.order("max")
         f = self.target("F")
         f.order("full")
-        self.wait_hidden(fish, "F full-screen")
+        self.wait_hidden(fish, "F full-screen", f)
         # The maximised window taking the focus brings the fish back: its
         # answer is seen, not waited out.
         m.foreground()
         self.wait_back(fish, where, "maximised M in front")
         f.foreground()
-        self.wait_hidden(fish, "F in front again")
+        self.wait_hidden(fish, "F in front again", f)
         f.close()
         m.close()
         self.wait_back(fish, where, "both closed")

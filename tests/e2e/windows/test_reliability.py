@@ -19,7 +19,10 @@ class Reliability(WineTest):
                          "all but one copy to leave", interval=0.2)
                 running = [p for p in copies if p.running()]
                 self.assertEqual(len(running), 1)
-                self.assertTrue(all(p.proc.returncode == 0 for p in copies if p not in running))
+                left = [p for p in copies if p not in running]
+                self.assertEqual([p.proc.returncode for p in left], [0] * (COPIES - 1),
+                                 "".join(f"\n--- a copy's stderr (exit {p.proc.returncode}):\n{p.stderr()}"
+                                         for p in left if p.proc.returncode))
                 self.rig.fish()
                 self.assertTrue(self.rig.mutex_held())
                 self.rig.stop_all()

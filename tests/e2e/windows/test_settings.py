@@ -103,7 +103,7 @@ class Settings(WineTest):
                  (too_large, "（1 MB を超えるファイルは設定ファイルとして扱いません）")]
         for setup, reason in cases:
             with self.subTest(setup.__name__):
-                p = Program(self.rig, folder=tempfile.mkdtemp(prefix="kw-win-"), start=False)
+                p = Program(self.rig, folder=tempfile.mkdtemp(prefix="copy-", dir=self.rig.tmp), start=False)
                 setup(p.ini)
                 before = os.stat(p.ini)
                 p, fish = self.start(program=p)

@@ -73,7 +73,7 @@ class Program:
 
     def __init__(self, rig, ini=None, folder=None, args=(), start=True, **env):
         self.rig = rig
-        self.folder = folder or tempfile.mkdtemp(prefix="kw-win-")
+        self.folder = folder or tempfile.mkdtemp(prefix="copy-", dir=rig.tmp)
         self.exe = os.path.join(self.folder, "Kettlewing.exe")
         self.ini = os.path.join(self.folder, "Kettlewing.ini")
         self.args, self.env = args, env
@@ -87,10 +87,18 @@ class Program:
             self.run()
 
     def run(self):
-        """Starts it (once, when made with start=False)."""
-        self.proc = subprocess.Popen([WINE, self.exe, *self.args], env=wine_env(self.rig.desktop, **self.env),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        """Starts it (once, when made with start=False). Wine's error messages
+        go to a file of this copy's, for a test that fails to show."""
+        fd, self.stderr_path = tempfile.mkstemp(prefix="stderr-", suffix=".txt", dir=self.rig.tmp)
+        with os.fdopen(fd, "wb") as stderr:
+            self.proc = subprocess.Popen([WINE, self.exe, *self.args],
+                                         env=wine_env(self.rig.desktop, **{"WINEDEBUG": "-all,err+all", **self.env}),
+                                         stdout=subprocess.DEVNULL, stderr=stderr)
         self.rig.programs.append(self)
+
+    def stderr(self):
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
 
     def exit_code(self, timeout=15):
         return wait_exit(self.proc, timeout)
@@ -107,6 +115,11 @@ class Rig:
     def __init__(self, desktop):
         self.desktop = desktop
         self.programs = []
+        self.tmp = tempfile.mkdtemp(prefix="kw-win-")  # the copies' folders, gone at close()
+
+    def close(self):
+        self.stop_all()
+        shutil.rmtree(self.tmp, ignore_errors=True)
 
     def driver(self, *args, check=True, timeout=60):
         code, out = run_wine(self.desktop, DRIVER, *args, timeout=timeout)
@@ -318,7 +331,7 @@ class WineTest(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.rig.stop_all()
+        cls.rig.close()
         # Wine's desktop process belongs to this X display: stop it with the server.
         stop_wine(cls.desktop)
         cls.desktop.stop()
@@ -340,7 +353,11 @@ class WineTest(unittest.TestCase):
         p = program or self.launch(ini, **kw)
         if program:
             p.run()
-        p.fish = self.rig.fish()
+        try:
+            p.fish = self.rig.fish()
+        except Timeout as e:
+            state = "runs" if p.running() else f"left with exit code {p.proc.returncode}"
+            raise Timeout(f"{e}; the copy {state}; its stderr:\n{p.stderr()}") from None
         return p, p.fish
 
     def position(self, hwnd):
