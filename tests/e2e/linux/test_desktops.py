@@ -26,7 +26,7 @@ import re
 import sys
 
 import rig
-from rig import QUESTION, SETTINGS, FishTest, wait_exit, wait_for
+from rig import QUESTION, SETTINGS, FishTest, Timeout, wait_exit, wait_for
 from window_managers import RECIPES, WmDesktop, buttons, typing_reaches
 
 BODY = (30, 35)
@@ -60,8 +60,15 @@ class DesktopTest(FishTest):
         """What the keyboard types reaches the terminal, not the fish."""
         self.words += 1
         with self.subTest(focus=when):
-            self.assertNotEqual(self.desktop.focus(), getattr(self, "fish", -1))
-            typing_reaches(self.desktop, self.typed, f"word{self.words}")
+            d = self.desktop
+            self.assertNotEqual(d.focus(), getattr(self, "fish", -1))
+            try:
+                typing_reaches(d, self.typed, f"word{self.words}")
+            except Timeout as e:
+                focus = d.focus()
+                raise Timeout(f"{e}; the focus: {focus} {d.run('xdotool', 'getwindowname', str(focus), check=False).strip()!r}, "
+                              f"the terminal: {self.terminal} (in {d.top_level(self.terminal)}), "
+                              f"the active window: {d.xprop_root('_NET_ACTIVE_WINDOW').strip()}") from None
 
     def start_managed_fish(self, **kw):
         """Starts the program and waits until the window manager manages the fish."""
