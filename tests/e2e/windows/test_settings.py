@@ -2,7 +2,6 @@
 in its own encoding, and the error box, with the reason, when the save is
 refused."""
 import os
-import tempfile
 
 import winrig
 from winrig import (VK_C, VK_RETURN, WS_CAPTION, WS_EX_DLGMODALFRAME, WS_EX_TOOLWINDOW, WS_MAXIMIZEBOX,
@@ -103,7 +102,7 @@ class Settings(WineTest):
                  (too_large, "（1 MB を超えるファイルは設定ファイルとして扱いません）")]
         for setup, reason in cases:
             with self.subTest(setup.__name__):
-                p = Program(self.rig, folder=tempfile.mkdtemp(prefix="copy-", dir=self.rig.tmp), start=False)
+                p = Program(self.rig, start=False)  # a folder of its own
                 setup(p.ini)
                 before = os.stat(p.ini)
                 p, fish = self.start(program=p)
