@@ -51,10 +51,24 @@ class DesktopTest(FishTest):
         self.typed = os.path.join(self.tmp, "typed.txt")
         open(self.typed, "w").close()
         term = d.spawn(["xterm", "-geometry", geometry, "-e", "sh", "-c", f"exec cat >> {self.typed}"])
-        self.terminal = wait_for(lambda: d.windows(pid=term.pid), WAIT, "the terminal")[0]
-        d.run("xdotool", "windowactivate", str(self.terminal), check=False)
+        # Managed first: a window manager drops an activation of a window it
+        # has not taken on yet (KWin did, now and then).
+        self.terminal = wait_for(lambda: d.managed(term.pid), WAIT, "the window manager to manage the terminal")[0]
+        self.activate_terminal()
         self.words = 0
         self.assert_terminal_types("at first")
+
+    def activate_terminal(self):
+        """Asks the window manager to activate the terminal, as a pager does,
+        and waits until the keyboard focus is in it."""
+        d = self.desktop
+        d.run("xdotool", "windowactivate", str(self.terminal), check=False)
+        frame = d.top_level(self.terminal)
+
+        def focused():
+            focus = d.focus()  # 0: none, 1: the pointer's window
+            return focus > 1 and d.top_level(focus) == frame
+        wait_for(focused, WAIT, "the keyboard focus in the activated terminal")
 
     def assert_terminal_types(self, when):
         """What the keyboard types reaches the terminal, not the fish."""
@@ -196,7 +210,7 @@ class DesktopTest(FishTest):
         # manager is asked to activate it too.
         tx, ty, tw, th = d.geometry(self.terminal)
         d.click(tx + tw - 40, ty + th - 40)
-        d.run("xdotool", "windowactivate", str(self.terminal), check=False)
+        self.activate_terminal()
         self.assert_terminal_types("terminal raised")
         self.assertTrue(d.is_above(wid, self.terminal), "the terminal raised over the fish")
         fx, fy = self.position(wid)
