@@ -84,6 +84,20 @@ class DesktopTest(FishTest):
                               f"the terminal: {self.terminal} (in {d.top_level(self.terminal)}), "
                               f"the active window: {d.xprop_root('_NET_ACTIVE_WINDOW').strip()}") from None
 
+    def put_to_sleep(self, wid):
+        """Clicks the fish where it holds under the pointer and waits for its
+        sleep mark."""
+        d = self.desktop
+        x, y = self.catch(wid, BODY, WAIT)
+        at = self.position(wid)
+        d.click(x, y)
+        try:
+            self.wait_asleep(wid, WAIT)
+        except Timeout as e:
+            raise Timeout(f"{e}; clicked at {x},{y} with the fish at {at}, now at {self.position(wid)}; "
+                          f"under the click: {d.window_under_pointer(x, y)} (the fish: {wid}, in "
+                          f"{d.top_level(wid)}); {self.mark_pixels(wid)} mark pixels") from None
+
     def start_managed_fish(self, **kw):
         """Starts the program and waits until the window manager manages the fish."""
         p = self.launch(**kw)
@@ -162,8 +176,7 @@ class DesktopTest(FishTest):
         self.start_terminal()
         p, wid = self.start_managed_fish()
         self.assert_terminal_types("start")
-        d.click(*self.catch(wid, BODY, WAIT))
-        self.wait_asleep(wid, WAIT)
+        self.put_to_sleep(wid)
         self.assert_terminal_types("click")
         x, y = self.position(wid)
         grab = (x + ON_MARK[0], y + ON_MARK[1])
@@ -203,9 +216,7 @@ class DesktopTest(FishTest):
         d = self.desktop
         self.start_terminal("80x24+0+0")  # where the fish comes
         p, wid = self.start_managed_fish()
-        x, y = self.catch(wid, BODY, WAIT)
-        d.click(x, y)
-        self.wait_asleep(wid, WAIT)
+        self.put_to_sleep(wid)
         # A click on the terminal beside the fish raises it, and the window
         # manager is asked to activate it too.
         tx, ty, tw, th = d.geometry(self.terminal)
@@ -222,8 +233,7 @@ class DesktopTest(FishTest):
     def test_the_question_is_above_the_fish_and_its_buttons_take_a_click(self):
         d = self.desktop
         p, wid = self.start_managed_fish()
-        d.click(*self.catch(wid, BODY, WAIT))
-        self.wait_asleep(wid, WAIT)
+        self.put_to_sleep(wid)
         # The double-click on a sleeping fish wakes it: it flies while asked.
         x, y = self.position(wid)
         d.click(x + BODY2[0], y + BODY2[1], repeat=2)
@@ -298,8 +308,7 @@ class DesktopTest(FishTest):
         centre = (bx + bw // 2, by + bh // 2)
         p, wid = self.start_managed_fish(pointer=centre)
         self.hold_over(wid, centre)
-        d.click(*self.catch(wid, BODY, WAIT))
-        self.wait_asleep(wid, WAIT)
+        self.put_to_sleep(wid)
         d.move_pointer(bx + 5, by + 5)
         fx, fy, fw, fh = d.geometry(wid)
         outline = d.outline(wid)
