@@ -33,6 +33,10 @@ BODY = (30, 35)
 BODY2 = (45, 45)  # far enough from BODY that a click there is no double-click
 ON_MARK = (22, 20)
 FAR = (1000, 600)
+# Where a started fish is brought to hold: away from the screen's corners,
+# where KWin keeps a window of its own (36 x 36 px at the top left, its hot
+# corner) that may lie above the fish and take the clicks meant for it.
+AWAY = (120, 120)
 
 RECIPE = None  # set from the command line
 # How long a step may take: a compositing window manager on a loaded machine
@@ -98,14 +102,16 @@ class DesktopTest(FishTest):
                           f"under the click: {d.window_under_pointer(x, y)} (the fish: {wid}, in "
                           f"{d.top_level(wid)}); {self.mark_pixels(wid)} mark pixels") from None
 
-    def start_managed_fish(self, **kw):
-        """Starts the program and waits until the window manager manages the fish."""
-        p = self.launch(**kw)
+    def start_managed_fish(self, pointer=AWAY, **kw):
+        """Starts the program, waits until the window manager manages the
+        fish, and brings the fish to hold at `pointer`."""
+        p = self.launch(pointer=pointer, **kw)
         wid = self.fish_window(p, WAIT)
         d = self.desktop
         wait_for(lambda: d.top_level(wid) in d.client_list() or wid in d.client_list(), WAIT,
                  "the window manager to list the fish")
         self.fish = wid
+        self.hold_over(wid, pointer)
         return p, wid
 
     def menu_item(self, p, wid, key):
