@@ -313,7 +313,6 @@ class DesktopTest(FishTest):
         bx, by, bw, bh = self.settled_white(backdrop)
         centre = (bx + bw // 2, by + bh // 2)
         p, wid = self.start_managed_fish(pointer=centre)
-        self.hold_over(wid, centre)
         self.put_to_sleep(wid)
         d.move_pointer(bx + 5, by + 5)
         fx, fy, fw, fh = d.geometry(wid)

@@ -30,9 +30,9 @@ class Target:
     def full(self):
         """Borderless at the monitor's rectangle, once the window manager has
         answered the window's last change (its placement, its restore):
-        under openbox an answer that came after the order now and then left
-        the window at its old size (at 0,0, 392x273: its client area with a
-        frame), which is no full-screen window."""
+        ordered before that answer, the window now and then stayed at its old
+        size under openbox (at 0,0, 392x273: its client area with a frame),
+        which is no full-screen window."""
         self.framed()
         self.order("full")
 
@@ -42,6 +42,7 @@ class Target:
         return found[0] if len(found) == 1 else None
 
     def x_state(self):
+        """Its X window's place, size, frame and state, as one line."""
         d, xid = self.rig.desktop, self.x_window()
         if xid is None:
             return "no X window"
