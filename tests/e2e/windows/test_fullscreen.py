@@ -7,7 +7,6 @@ full-screen one, and with FullScreenHide=0 the fish stays.
 The driver's window reports its activation, moves and end to WinEvent hooks
 as Windows' user32 does by itself (Wine 8 does not): the fish's real hooks
 and its real check run against Wine's real window geometry."""
-import re
 import subprocess
 
 import winrig
@@ -27,39 +26,19 @@ class Target:
     def order(self, what):
         self.rig.driver("order", self.title, what, timeout=20)
 
-    def full(self):
-        """Borderless at the monitor's rectangle, once the window manager has
-        answered the window's last change (its placement, its restore):
-        ordered before that answer, the window now and then stayed at its old
-        size under openbox (at 0,0, 392x273: its client area with a frame),
-        which is no full-screen window."""
-        self.framed()
-        self.order("full")
-
     def x_window(self):
         """The X window Wine made for it, found by its title."""
         found = self.rig.desktop.run("xdotool", "search", "--name", f"^{self.title}$", check=False).split()
         return found[0] if len(found) == 1 else None
 
     def x_state(self):
-        """Its X window's place, size, frame and state, as one line."""
+        """Its X window's place, size, frame, state and size hints, as one line."""
         d, xid = self.rig.desktop, self.x_window()
         if xid is None:
             return "no X window"
         return (d.run("xdotool", "getwindowgeometry", xid, check=False).replace("\n", " ")
-                + d.run("xprop", "-id", xid, "_NET_FRAME_EXTENTS", "_NET_WM_STATE", check=False).replace("\n", " "))
-
-    def framed(self):
-        """Waits until the window manager has the window framed, not
-        full-screen, its X window the size of its client area."""
-        def answered():
-            state = self.x_state()
-            extents = re.search(r"_NET_FRAME_EXTENTS\(CARDINAL\) = ([\d, ]+)", state)
-            size = re.search(r"Geometry: (\d+)x(\d+)", state)
-            return (extents and any(int(v) for v in extents.group(1).split(","))
-                    and "FULLSCREEN" not in state and size
-                    and tuple(map(int, size.groups())) == self.rig.info(self.hwnd).client)
-        wait_for(answered, 20, f"the window manager to frame {self.title}", interval=0.1)
+                + d.run("xprop", "-id", xid, "_NET_FRAME_EXTENTS", "_NET_WM_STATE", "WM_NORMAL_HINTS",
+                          check=False).replace("\n", " "))
 
     def foreground(self):
         """Brought to the front as a click on it would, and waited for."""
@@ -113,11 +92,11 @@ class FullScreen(WineTest):
         p, fish = self.start()
         where = self.held(fish)
         f = self.target("F")
-        f.full()
+        f.order("full")
         self.wait_hidden(fish, "F full-screen", f)
         f.order("restore")
         self.wait_back(fish, where, "F restored")
-        f.full()
+        f.order("full")
         self.wait_hidden(fish, "F full-screen again", f)
         f.close()
         self.wait_back(fish, where, "F closed")
@@ -130,7 +109,7 @@ class FullScreen(WineTest):
         m = self.target("M")
         m.order("max")
         f = self.target("F")
-        f.full()
+        f.order("full")
         self.wait_hidden(fish, "F full-screen", f)
         # The maximised window taking the focus brings the fish back: its
         # answer is seen, not waited out.
@@ -147,7 +126,7 @@ class FullScreen(WineTest):
         p, fish = self.start("[Fish]\r\nFullScreenHide=0\r\n")
         self.held(fish)
         f = self.target("F")
-        f.full()
+        f.order("full")
         # Flying on after F became full-screen: move after move, in sight.
         self.desktop.move_pointer(1000, 700)
         seen = set()
