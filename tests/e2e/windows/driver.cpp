@@ -306,18 +306,10 @@ void goFullScreen(HWND h) {
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
     GetMonitorInfoW(MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), &mi);
-    // Hidden while its frame goes and it grows: Wine gives a borderless window
-    // smaller than the monitor a fixed size, and openbox, reading that before
-    // the new size, now and then made it full-screen at its old size. Shown
-    // again, the window manager takes it as it then is.
-    ShowWindow(h, SW_HIDE);
-    SetWindowLongPtrW(h, GWL_STYLE,
-                      (g_target.style & ~(WS_OVERLAPPEDWINDOW | WS_VISIBLE)) | WS_POPUP);
+    SetWindowLongPtrW(h, GWL_STYLE, (g_target.style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
     SetWindowPos(h, HWND_TOP, mi.rcMonitor.left, mi.rcMonitor.top,
                  mi.rcMonitor.right - mi.rcMonitor.left, mi.rcMonitor.bottom - mi.rcMonitor.top,
-                 SWP_FRAMECHANGED | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
-    ShowWindow(h, SW_SHOW);
-    SetForegroundWindow(h);
+                 SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
 }
 
 void restore(HWND h) {
