@@ -55,8 +55,8 @@ class DesktopTest(FishTest):
         self.typed = os.path.join(self.tmp, "typed.txt")
         open(self.typed, "w").close()
         term = d.spawn(["xterm", "-geometry", geometry, "-e", "sh", "-c", f"exec cat >> {self.typed}"])
-        # Managed first: a window manager drops an activation of a window it
-        # has not taken on yet (KWin did, now and then).
+        # Managed first: a window manager may drop an activation of a window
+        # it does not manage yet (under KWin the first word typed was lost).
         self.terminal = wait_for(lambda: d.managed(term.pid), WAIT, "the window manager to manage the terminal")[0]
         self.activate_terminal()
         self.words = 0
