@@ -86,7 +86,7 @@ class DesktopTest(FishTest):
                 focus = d.focus()
                 raise Timeout(f"{e}; the focus: {focus} {d.run('xdotool', 'getwindowname', str(focus), check=False).strip()!r}, "
                               f"the terminal: {self.terminal} (in {d.top_level(self.terminal)}), "
-                              f"the active window: {d.xprop_root('_NET_ACTIVE_WINDOW').strip()}") from None
+                              f"the active window: {d.active_window()}") from None
 
     def put_to_sleep(self, wid):
         """Clicks the fish where it holds under the pointer and waits for its

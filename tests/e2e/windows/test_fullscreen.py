@@ -26,19 +26,14 @@ class Target:
     def order(self, what):
         self.rig.driver("order", self.title, what, timeout=20)
 
-    def x_window(self):
-        """The X window Wine made for it, found by its title."""
-        found = self.rig.desktop.run("xdotool", "search", "--name", f"^{self.title}$", check=False).split()
-        return found[0] if len(found) == 1 else None
-
     def x_state(self):
-        """Its X window's place, size, frame, state and size hints, as one line."""
-        d, xid = self.rig.desktop, self.x_window()
-        if xid is None:
-            return "no X window"
-        return (d.run("xdotool", "getwindowgeometry", xid, check=False).replace("\n", " ")
-                + d.run("xprop", "-id", xid, "_NET_FRAME_EXTENTS", "_NET_WM_STATE", "WM_NORMAL_HINTS",
-                          check=False).replace("\n", " "))
+        """Its X window's place and size, frame, state and size hints, as one line."""
+        d = self.rig.desktop
+        found = d.windows(name=self.title, only_visible=False)
+        if len(found) != 1:
+            return f"X windows titled {self.title!r}: {found}"
+        props = d.xprop(found[0], "_NET_FRAME_EXTENTS", "_NET_WM_STATE", "WM_NORMAL_HINTS")
+        return f"{found[0]} at {d.geometry(found[0])} " + props.replace("\n", " ")
 
     def foreground(self):
         """Brought to the front as a click on it would, and waited for."""
