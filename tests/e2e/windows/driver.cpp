@@ -3,17 +3,27 @@
 // exit status 1 when the thing asked about is not there.
 //
 //   find <class|-> <title|->    top-level window handle (hidden ones too)
-//   info <hwnd>                 rect, client size, style, exstyle, owner, visible, shape, class,
-//   title children <hwnd>             one line per child: id, class, text (line breaks as "\n"),
-//   visible menu                        "open" and the items of the open popup menu menus how many
-//   popup menus are open version <exe>               file version and FileDescription cursor <x>
-//   <y>              SetCursorPos click|dblclick|rclick <x> <y>   mouse buttons via SendInput key
-//   <vk> [<vk>...]          presses and releases each virtual key close <hwnd>                posts
-//   WM_CLOSE mutex-held <name>           1 or 0 profile-get <file> <section> <key>
-//   GetPrivateProfileStringW (default "<none>") monitors                    one line per monitor:
-//   x,y,w,h of its rectangle, its DPI window <title> [popup]      a target window (runs until it is
-//   closed): prints its handle;
-//                               "popup" makes it borderless at the monitor's rectangle at once
+//   info <hwnd>                 rect, client size, style, exstyle, owner, visible, shape,
+//                               class, title
+//   children <hwnd>             one line per child: id, class, text (line breaks as "\n")
+//   menu                        "open" and the items of the open popup menu
+//   menus                       how many popup menus are open
+//   foreground                  the foreground window's handle
+//   window-at <x> <y>           the class of the window at that point and of its top level
+//   version <exe>               file version and FileDescription
+//   cursor <x> <y>              SetCursorPos
+//   click|dblclick|rclick <x> <y>  mouse buttons via SendInput
+//   key <vk> [<vk>...]          presses and releases each virtual key
+//   close <hwnd>                posts WM_CLOSE
+//   minimize <hwnd>             posts SC_MINIMIZE
+//   gui-objects <hwnd>          the GDI and USER objects of the window's process
+//   endsession <hwnd>           sends WM_QUERYENDSESSION, then WM_ENDSESSION
+//   mutex-held <name>           1 or 0
+//   profile-get <file> <section> <key>  GetPrivateProfileStringW (default "<none>")
+//   monitors                    one line per monitor: x,y,w,h of its rectangle, its DPI
+//   window <title> [borderless] a target window (runs until it is closed): prints its
+//                               handle; "borderless" makes it a window without caption
+//                               or frame from the start
 //   order <title> <what>        has the target window do it, and returns when it is done:
 //                               full (borderless at its monitor's rectangle), max, restore,
 //                               min, foreground, close
@@ -306,10 +316,12 @@ void goFullScreen(HWND h) {
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
     GetMonitorInfoW(MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), &mi);
-    SetWindowLongPtrW(h, GWL_STYLE, (g_target.style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
+    const LONG_PTR borderless = (g_target.style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP;
+    const bool restyle = borderless != GetWindowLongPtrW(h, GWL_STYLE);
+    if (restyle) SetWindowLongPtrW(h, GWL_STYLE, borderless);
     SetWindowPos(h, HWND_TOP, mi.rcMonitor.left, mi.rcMonitor.top,
                  mi.rcMonitor.right - mi.rcMonitor.left, mi.rcMonitor.bottom - mi.rcMonitor.top,
-                 SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+                 (restyle ? SWP_FRAMECHANGED : 0) | SWP_NOOWNERZORDER);
 }
 
 void restore(HWND h) {
@@ -364,22 +376,18 @@ LRESULT CALLBACK targetProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcW(h, m, w, l);
 }
 
-int targetWindow(const wchar_t* title, bool popup) {
+// A borderless one is a popup with a system menu, which Wine hands to the
+// window manager as it does a captioned window.
+int targetWindow(const wchar_t* title, bool borderless) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = targetProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = kTargetClass;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     RegisterClassW(&wc);
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
-    const RECT& m = mi.rcMonitor;
-    HWND h =
-        popup ? CreateWindowExW(0, kTargetClass, title, WS_POPUP, m.left, m.top, m.right - m.left,
-                                m.bottom - m.top, nullptr, nullptr, wc.hInstance, nullptr)
-              : CreateWindowExW(0, kTargetClass, title, WS_OVERLAPPEDWINDOW, 200, 150, 400, 300,
-                                nullptr, nullptr, wc.hInstance, nullptr);
+    const DWORD style = borderless ? WS_POPUP | WS_SYSMENU : WS_OVERLAPPEDWINDOW;
+    HWND h = CreateWindowExW(0, kTargetClass, title, style, 200, 150, 400, 300, nullptr, nullptr,
+                             wc.hInstance, nullptr);
     if (!h) return 1;
     ShowWindow(h, SW_SHOW);
     SetForegroundWindow(h);
@@ -477,7 +485,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"mutex-held") return mutexHeld(arg(2));
     if (cmd == L"monitors") return monitors();
     if (cmd == L"profile-get") return profileGet(arg(2), arg(3), arg(4));
-    if (cmd == L"window") return targetWindow(arg(2), !wcscmp(arg(3), L"popup"));
+    if (cmd == L"window") return targetWindow(arg(2), !wcscmp(arg(3), L"borderless"));
     if (cmd == L"order") return order(arg(2), arg(3));
     if (cmd == L"reg-get") return regGet(arg(2));
     if (cmd == L"reg-set") return regSet(arg(2), arg(3));

@@ -1,8 +1,15 @@
 """Out of the way of full-screen windows, on the Windows build under Wine: a
-window of the driver that goes borderless at the monitor's rectangle (as a
-video player does) hides the fish; restored, closed, or with the focus on
-another window, the fish is back where it was. A maximised window is no
-full-screen one, and with FullScreenHide=0 the fish stays.
+borderless window of the driver that grows to the monitor's rectangle (as a
+game or a player's video window does) hides the fish; restored, closed, or
+with the focus on another window, the fish is back where it was. A maximised
+window is no full-screen one, and with FullScreenHide=0 the fish stays.
+
+The full-screen window has no caption or frame from the start. A captioned
+window that loses them and grows in one step now and then stays at its old
+size under Wine and openbox: Wine rewrote its size hints for the old size,
+fixed, and openbox kept the full-screen window at that size. Whether the fish
+goes is then for Windows' answer (the window's rectangle), which the program
+reads, not for what the desktop made of the order.
 
 The driver's window reports its activation, moves and end to WinEvent hooks
 as Windows' user32 does by itself (Wine 8 does not): the fish's real hooks
@@ -16,10 +23,11 @@ from winrig import DRIVER, WINE, Timeout, WineTest, wait_for, wine_env
 class Target:
     """A window of the driver (`driver window`), running until closed."""
 
-    def __init__(self, rig, title):
+    def __init__(self, rig, title, *kind):
         self.rig, self.title = rig, title
-        self.proc = subprocess.Popen([WINE, DRIVER, "window", title], env=wine_env(rig.desktop),
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.proc = subprocess.Popen([WINE, DRIVER, "window", title, *kind],
+                                     env=wine_env(rig.desktop), stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL)
         self.hwnd = int(self.proc.stdout.readline())
         self.foreground()
 
@@ -54,8 +62,8 @@ class Target:
 
 
 class FullScreen(WineTest):
-    def target(self, title):
-        t = Target(self.rig, title)
+    def target(self, title, *kind):
+        t = Target(self.rig, title, *kind)
         self.addCleanup(t.kill)
         return t
 
@@ -86,7 +94,7 @@ class FullScreen(WineTest):
     def test_full_screen_hides_and_each_way_out_brings_it_back(self):
         p, fish = self.start()
         where = self.held(fish)
-        f = self.target("F")
+        f = self.target("F", "borderless")
         f.order("full")
         self.wait_hidden(fish, "F full-screen", f)
         f.order("restore")
@@ -103,7 +111,7 @@ class FullScreen(WineTest):
         where = self.held(fish)
         m = self.target("M")
         m.order("max")
-        f = self.target("F")
+        f = self.target("F", "borderless")
         f.order("full")
         self.wait_hidden(fish, "F full-screen", f)
         # The maximised window taking the focus brings the fish back: its
@@ -120,7 +128,7 @@ class FullScreen(WineTest):
     def test_the_setting_off_keeps_it_flying(self):
         p, fish = self.start("[Fish]\r\nFullScreenHide=0\r\n")
         self.held(fish)
-        f = self.target("F")
+        f = self.target("F", "borderless")
         f.order("full")
         # Flying on after F became full-screen: move after move, in sight.
         self.desktop.move_pointer(1000, 700)
