@@ -7,9 +7,9 @@ window is no full-screen one, and with FullScreenHide=0 the fish stays.
 The full-screen window has no caption or frame from the start. A captioned
 window that loses them and grows in one step now and then stays at its old
 size under Wine and openbox: Wine rewrote its size hints for the old size,
-fixed, and openbox kept the full-screen window at that size. Whether the fish
-goes is then for Windows' answer (the window's rectangle), which the program
-reads, not for what the desktop made of the order.
+fixed, and openbox kept the full-screen window at that size. The program goes
+by the window's rectangle as Windows has it, and rightly kept the fish for
+such a window: the test's target, not the program, was at fault.
 
 The driver's window reports its activation, moves and end to WinEvent hooks
 as Windows' user32 does by itself (Wine 8 does not): the fish's real hooks
