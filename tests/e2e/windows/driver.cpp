@@ -21,9 +21,10 @@
 //   mutex-held <name>           1 or 0
 //   profile-get <file> <section> <key>  GetPrivateProfileStringW (default "<none>")
 //   monitors                    one line per monitor: x,y,w,h of its rectangle, its DPI
-//   window <title> [borderless] a target window (runs until it is closed): prints its
-//                               handle; "borderless" makes it a window without caption
-//                               or frame from the start
+//   window <title> [popup|borderless]  a target window (runs until it is closed): prints
+//                               its handle; "popup" makes it borderless at the monitor's
+//                               rectangle at once, "borderless" a window without caption
+//                               or frame at the usual place
 //   order <title> <what>        has the target window do it, and returns when it is done:
 //                               full (borderless at its monitor's rectangle), max, restore,
 //                               min, foreground, close
@@ -376,17 +377,28 @@ LRESULT CALLBACK targetProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcW(h, m, w, l);
 }
 
-// A borderless one is a popup with a system menu, which Wine hands to the
-// window manager as it does a captioned window.
-int targetWindow(const wchar_t* title, bool borderless) {
+// "popup": borderless at its monitor's rectangle at once. "borderless": no
+// caption or frame, at the usual place; a popup with a system menu, which Wine
+// hands to the window manager as it does a captioned window.
+int targetWindow(const wchar_t* title, const std::wstring& kind) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = targetProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = kTargetClass;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     RegisterClassW(&wc);
-    const DWORD style = borderless ? WS_POPUP | WS_SYSMENU : WS_OVERLAPPEDWINDOW;
-    HWND h = CreateWindowExW(0, kTargetClass, title, style, 200, 150, 400, 300, nullptr, nullptr,
+    RECT place{200, 150, 600, 450};
+    DWORD style = WS_OVERLAPPEDWINDOW;
+    if (kind == L"borderless") style = WS_POPUP | WS_SYSMENU;
+    if (kind == L"popup") {
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
+        place = mi.rcMonitor;
+        style = WS_POPUP;
+    }
+    HWND h = CreateWindowExW(0, kTargetClass, title, style, place.left, place.top,
+                             place.right - place.left, place.bottom - place.top, nullptr, nullptr,
                              wc.hInstance, nullptr);
     if (!h) return 1;
     ShowWindow(h, SW_SHOW);
@@ -485,7 +497,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"mutex-held") return mutexHeld(arg(2));
     if (cmd == L"monitors") return monitors();
     if (cmd == L"profile-get") return profileGet(arg(2), arg(3), arg(4));
-    if (cmd == L"window") return targetWindow(arg(2), !wcscmp(arg(3), L"borderless"));
+    if (cmd == L"window") return targetWindow(arg(2), arg(3));
     if (cmd == L"order") return order(arg(2), arg(3));
     if (cmd == L"reg-get") return regGet(arg(2));
     if (cmd == L"reg-set") return regSet(arg(2), arg(3));
