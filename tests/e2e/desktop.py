@@ -285,8 +285,15 @@ class Desktop:
             argv += ["--name", f"^{re.escape(name)}$"]
         else:
             argv += ["--name", ".*"] if pid is None else []
-        out = self.run(*argv, check=False)
-        return [int(w) for w in out.split()]
+        # xdotool walks the whole window tree and gives up at the first window
+        # that goes away under it (a menu, a frame, a probe), with an X error
+        # on stderr and no answer on stdout: such a walk is no answer, and is
+        # made again.
+        for _ in range(50):
+            r = subprocess.run(argv, env=self.env(), capture_output=True, text=True, timeout=20)
+            if "X Error of failed request" not in r.stderr:
+                return [int(w) for w in r.stdout.split()]
+        raise RuntimeError(f"{' '.join(argv)}: the window tree kept changing under it: {r.stderr}")
 
     def geometry(self, wid):
         """(x, y, w, h) of a window's outer top-left, as the X server has it."""
