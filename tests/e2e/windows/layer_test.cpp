@@ -1,8 +1,10 @@
-// The Windows layer's full-screen watch and Run-key entry, run directly
-// under Wine (or Windows) with target windows of the test driver in other
-// processes. One line per check; exit status 0 when every check held.
+// The Windows layer's pieces on their own, run directly under Wine (or
+// Windows): the full-screen watch and the Run-key entry here, with target
+// windows of the test driver in other processes; the suites of the other
+// layer_*.cpp files, declared in layer_check.h, beside them. One line per
+// check; exit status 0 when every check held.
 //
-//   kw_win_layer_test.exe          (kw_win_driver.exe beside it)
+//   kw_win_layer_test.exe [suite...]   (kw_win_driver.exe beside it)
 //
 // Every wait has a deadline; nothing sleeps and hopes.
 #include <windows.h>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/windows/dpi_aware.h"
+#include "tests/e2e/windows/layer_check.h"
 
 #include "platform/win32/win32_autostart.h"
 #include "platform/win32/win32_fullscreen_watch.h"
@@ -21,14 +24,8 @@ namespace {
 using kw::win32::AutostartState;
 using kw::win32::FullScreenWatch;
 using kw::win32::RunEntry;
-
-int g_failures = 0;
-
-void check(bool ok, const char* what) {
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
-    std::fflush(stdout);
-    if (!ok) ++g_failures;
-}
+using layer::check;
+using layer::pumpUntil;
 
 std::wstring folderOf(const std::wstring& path) {
     return path.substr(0, path.find_last_of(L"\\/"));
@@ -128,24 +125,6 @@ int nextAnswer(std::size_t seen, DWORD timeoutMs = 10000) {
         }
     }
     return g_answers[seen] ? 1 : 0;
-}
-
-// Runs the message loop until `done()` or the deadline, looking every 50 ms;
-// whether it came.
-template <typename Done>
-bool pumpUntil(Done done, DWORD timeoutMs = 10000) {
-    const DWORD deadline = GetTickCount() + timeoutMs;
-    while (!done()) {
-        const DWORD now = GetTickCount();
-        if (static_cast<LONG>(deadline - now) <= 0) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    return true;
 }
 
 // The next answer must be `expected`.
@@ -341,14 +320,27 @@ void runKey(const std::wstring& self) {
           "disabled at the end");
 }
 
+// The suites, by name: all of them run unless names are given.
+struct Suite {
+    const wchar_t* name;
+    void (*run)(const std::wstring& self);
+};
+const Suite kSuites[] = {
+    {L"run-key", runKey},
+    {L"fullscreen", [](const std::wstring&) { fullScreenWatch(); }},
+};
+
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
     becomeDpiAware();
     const std::wstring self = kw::win32::runningExe();
     g_driver = folderOf(self) + L"\\kw_win_driver.exe";
-    runKey(self);
-    fullScreenWatch();
-    std::printf("%d failed\n", g_failures);
-    return g_failures == 0 ? 0 : 1;
+    for (const Suite& suite : kSuites) {
+        bool chosen = argc < 2;
+        for (int i = 1; i < argc; ++i) chosen = chosen || std::wstring(argv[i]) == suite.name;
+        if (chosen) suite.run(self);
+    }
+    std::printf("%d failed\n", layer::failures);
+    return layer::failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,40 @@
+// What every suite of kw_win_layer_test.exe shares: one line per check, and
+// a message loop run until something comes or a deadline passes.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace layer {
+
+inline int failures = 0;
+
+inline void check(bool ok, const char* what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
+    std::fflush(stdout);
+    if (!ok) ++failures;
+}
+
+// Runs the message loop until `done()` or the deadline, looking every 50 ms;
+// whether it came.
+template <typename Done>
+bool pumpUntil(Done done, DWORD timeoutMs = 10000) {
+    const DWORD deadline = GetTickCount() + timeoutMs;
+    while (!done()) {
+        const DWORD now = GetTickCount();
+        if (static_cast<LONG>(deadline - now) <= 0) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return true;
+}
+
+// The suites in files of their own, each run by its name from the command
+// line (layer_test.cpp lists them).
+
+}  // namespace layer
