@@ -93,8 +93,11 @@ def drag(desktop, position, grab, to, timeout=10.0):
 class Desktop:
     """Xvfb (with -noreset) plus openbox, and tint2 when tray=True."""
 
-    def __init__(self, width=1280, height=800, wm=True, tray=False):
+    def __init__(self, width=1280, height=800, wm=True, tray=False, second_screen=None):
+        """`second_screen`: (width, height) of a second X screen (:N.1) beside
+        the first, which the programs and the window manager use."""
         self.width, self.height = width, height
+        self.second_screen = second_screen
         self.wm, self.tray = wm, tray
         self.procs = []
         self.tmp = tempfile.mkdtemp(prefix="kw-desktop-")
@@ -120,7 +123,8 @@ class Desktop:
         r, w = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-noreset", "-nolisten", "tcp",
-             "-screen", "0", f"{self.width}x{self.height}x24"],
+             "-screen", "0", f"{self.width}x{self.height}x24",
+             *(["-screen", "1", "{}x{}x24".format(*self.second_screen)] if self.second_screen else [])],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         number = b""
@@ -327,6 +331,14 @@ class Desktop:
         _xtst().XTestFakeMotionEvent(dpy, -1, x, y, 0)
         _xlib().XSync(dpy, 0)
         wait_for(lambda: self.pointer() == (x, y), 10, f"the pointer at {x},{y}")
+
+    def warp_pointer(self, x, y, screen):
+        """Puts the pointer at x, y of that X screen. Xvfb's screens do not
+        touch: no device motion crosses to another, only a warp does, and no
+        program's raw-motion watch hears of it."""
+        self.run("xdotool", "mousemove", "--screen", str(screen), str(x), str(y))
+        wait_for(lambda: f"screen:{screen}" in self.run("xdotool", "getmouselocation"), 10,
+                 f"the pointer on screen {screen}")
 
     def _input_display(self):
         if self._xtest_display is None:

@@ -75,11 +75,17 @@ std::string QtPlatform::settingsPath() { return posix::findSettingsPath(); }
 // asked now on the fish window's own connection (Qt's would wake its
 // event-reader thread for the reply). The fish window exists: the clock
 // starts and the tray shows only after it is made.
+//
+// A reading that fails (the pointer on another X screen) moves nothing: the
+// last known place holds, and before any is known the fish's own corner,
+// where it waits.
 Point QtPlatform::pointer(std::optional<Point> heldForTick) {
-    if (pointer_)
-        if (auto reported = pointer_->position()) return *reported;
-    if (heldForTick) return *heldForTick;
-    return fish_->pointerPosition();
+    std::optional<Point> now;
+    if (pointer_) now = pointer_->position();
+    if (!now) now = heldForTick;
+    if (!now) now = fish_->pointerPosition();
+    if (now) lastPointer_ = now;
+    return lastPointer_ ? *lastPointer_ : fish_->position();
 }
 
 // One scale for every monitor: X11 knows no other.

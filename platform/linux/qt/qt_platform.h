@@ -87,6 +87,8 @@ private:
     void buildMenu();
     void pointerReported();
     Point pointer(std::optional<Point> heldForTick = std::nullopt);
+    // Where the pointer was last seen; none before the first reading.
+    std::optional<Point> lastPointer_;
 
     Events* events_ = nullptr;
     // Owns the settings window and the boxes; the taskbar entry (NoTaskTray=1).

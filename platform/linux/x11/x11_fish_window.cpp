@@ -255,12 +255,14 @@ void FishWindow::foreground() {
     XFlush(x_->display);
 }
 
-Point FishWindow::pointerPosition() {
+std::optional<Point> FishWindow::pointerPosition() {
     Window rootReturn = 0, child = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
     unsigned mask = 0;
-    XQueryPointer(x_->display, x_->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
-    return {rootX, rootY};
+    if (!XQueryPointer(x_->display, x_->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY,
+                       &mask))
+        return std::nullopt;
+    return Point{rootX, rootY};
 }
 
 Point FishWindow::position() {

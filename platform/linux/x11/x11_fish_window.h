@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,9 @@ public:
     void moveTo(int left, int top);
     void foreground();
     void startDrag();
-    // Where the pointer is now, asked on the window's own connection.
-    Point pointerPosition();
+    // Where the pointer is now, asked on the window's own connection; none
+    // while it is on another X screen, where the server gives no place on ours.
+    std::optional<Point> pointerPosition();
     // Where the window's top-left corner is now, as the server has it.
     Point position();
     // Events::onPointerMoved once, at the next move of a pointing device.

@@ -153,7 +153,10 @@ std::optional<Point> TickClock::Server::take() {
     auto* pointer = static_cast<xcb_query_pointer_reply_t*>(reply);
     if (pointer == nullptr) return std::nullopt;
     awaitPending_ = false;  // the held query came after the last Await
-    const Point at{pointer->root_x, pointer->root_y};
+    // On another X screen its place is on that screen's root, not ours.
+    const std::optional<Point> at =
+        pointer->same_screen ? std::optional<Point>(Point{pointer->root_x, pointer->root_y})
+                             : std::nullopt;
     std::free(pointer);
     return at;
 }

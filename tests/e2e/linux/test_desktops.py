@@ -193,6 +193,16 @@ class DesktopTest(FishTest):
         d.click(x + BODY[0], y + BODY[1])
         self.wait_awake(wid, WAIT)
         self.assert_terminal_types("wake")
+        # The fish's menu, dismissed and then with Sleep chosen: the keyboard
+        # goes back to where it was.
+        for key, when in (("Escape", "menu dismissed"), ("s", "menu: sleep")):
+            known = [wid] + d.windows(pid=p.pid)
+            self.click(*self.catch(wid, BODY, WAIT), button=3)
+            menu = self.popup(p, known=known, timeout=WAIT)
+            d.key(key)
+            wait_for(lambda: menu not in d.windows(pid=p.pid), WAIT, "the menu to close")
+            self.assert_terminal_types(when)
+        self.wait_asleep(wid, WAIT)
         if RECIPE.switcher:
             d.key(RECIPE.switcher)
             # The switcher holds the keyboard until it has chosen.

@@ -3,7 +3,7 @@ settings file's Intvl and NotStop change how."""
 import time
 
 import rig
-from rig import FishTest, wait_for
+from rig import Desktop, FishTest, wait_for
 
 FAR = (1250, 780)  # lower right of the 1280x800 screen
 
@@ -104,6 +104,40 @@ class MovementTest(FishTest):
         t0 = time.monotonic()
         wait_for(lambda: self.position(wid)[0] >= x0 + 75, 20, "25 steps")
         self.assertGreaterEqual(time.monotonic() - t0, 0.9)
+
+
+class PointerOnAnotherScreenTest(FishTest):
+    """A display of two X screens: the fish lives on the first; on the second
+    the pointer has no place on the fish's screen, and reading it there fails."""
+
+    def make_desktop(self):
+        return Desktop(*self.screen, wm=self.wm, tray=self.tray, second_screen=(640, 480))
+
+    def test_a_pointer_that_cannot_be_read_moves_nothing(self):
+        # Never stopping, the fish re-aims at the pointer at each arc's end.
+        self.write_ini("[Fish]\nNotStop=1\n")
+        p, wid = self.start(pointer=FAR)
+        self.wait_moving(wid)
+        moves = self.watch_moves(wid)
+        moves.moves()
+        # Read as a place on the first screen, (5, 5) of the second would turn
+        # the flying fish back to the top-left corner within an arc or two.
+        self.desktop.warp_pointer(5, 5, screen=1)
+        steps = []
+
+        def took(count):
+            steps.extend(moves.moves())
+            return len(steps) >= count
+        wait_for(lambda: took(80), 20, "80 steps")
+        xs = [x for x, _ in steps]
+        self.assertTrue(all(b >= a for a, b in zip(xs, xs[1:])), f"turned back: {xs}")
+        # Back on the fish's screen, the pointer is read again.
+        self.desktop.warp_pointer(40, 40, screen=0)
+
+        def turned_back():
+            took(0)
+            return any(b[0] < a[0] for a, b in zip(steps, steps[1:]))
+        wait_for(turned_back, 20, "the fish to turn back")
 
 
 if __name__ == "__main__":
