@@ -135,7 +135,7 @@ void Tray::OnIconInput(UINT event, Point anchor) {
 // Only what the program acts on is passed on.
 void Tray::OnMouseButton(UINT mouseMessage) {
     // The pointer rests on the icon while a button goes down or up on it
-    // (Wine gives no place of its own for the mouse's events).
+    // (the place the events themselves carry has read 0, 0 under Wine).
     const Point pointer = shell_.pointer();
     sawPointerAt({pointer.x, pointer.y});
     switch (mouseMessage) {
