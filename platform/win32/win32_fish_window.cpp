@@ -280,7 +280,7 @@ LRESULT FishWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENDSESSION: OnEndSession(wp); return 0;
     case WM_CLOSE: OnClose(); return 0;
     default:
-        if (tray_.OnWindowMessage(msg, lp)) return 0;
+        if (tray_.OnWindowMessage(msg, wp, lp)) return 0;
         break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);

@@ -1,8 +1,7 @@
 #include "platform/win32/win32_tray.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
+#include <utility>
 
 #include "platform/win32/win32_text.h"
 
@@ -10,38 +9,71 @@ namespace kw::win32 {
 
 namespace {
 
-// The icon reports its mouse input with this message.
-constexpr UINT kTrayCallback = WM_USER + 100;
-constexpr UINT kTrayIconId = 1;
+// While the shell refuses the icon (it is still starting at log-in), the
+// icon is tried again this often.
+constexpr UINT_PTR kRetryTimer = 0x7472;
+constexpr UINT kRetryMs = 1000;
 
 NOTIFYICONDATAW iconData(HWND window) {
     NOTIFYICONDATAW nid{};
     nid.cbSize = sizeof nid;
     nid.hWnd = window;
-    nid.uID = kTrayIconId;
+    nid.uID = Tray::kIconId;
     return nid;
+}
+
+// Version 4 packs a point into the callback's wParam as signed words.
+Point anchorOf(WPARAM wp) {
+    return {static_cast<short>(LOWORD(wp)), static_cast<short>(HIWORD(wp))};
 }
 
 }  // namespace
 
-Tray::Tray(Events& events, HICON icon)
-    : events_(events), icon_(icon), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {}
+Tray::Tray(Events& events, HICON icon, TrayShell shell)
+    : events_(events), icon_(icon), shell_(shell),
+      taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {}
 
 void Tray::show(HWND window, const std::string& tip) {
+    stopRetry();
     window_ = window;
     seen_ = {};
+    lastInput_ = 0;
+    tip_ = wide(tip);
+    // Windows keeps the taskbar's broadcast from an elevated copy unless it
+    // lets the message in.
+    if (taskbarCreated_) shell_.allowMessage(window_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
+    if (add()) return;
+    retrying_ = SetTimer(window_, kRetryTimer, kRetryMs, nullptr) != 0;
+}
+
+// Windows refuses NIM_ADD while the shell starts, and a NIM_ADD that timed
+// out on a busy shell may have added the icon all the same: then NIM_MODIFY
+// finds it. Every add then asks for version 4's callbacks (keyboard events,
+// the icon's place).
+bool Tray::add() {
     NOTIFYICONDATAW nid = iconData(window_);
-    nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    nid.uCallbackMessage = kTrayCallback;
+    // Version 4 hides the tip text unless asked to show it.
+    nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
+    nid.uCallbackMessage = kCallbackMessage;
     nid.hIcon = icon_;
-    lstrcpynW(nid.szTip, wide(tip).c_str(), ARRAYSIZE(nid.szTip));
-    Shell_NotifyIconW(NIM_ADD, &nid);
+    lstrcpynW(nid.szTip, tip_.c_str(), ARRAYSIZE(nid.szTip));
+    if (!shell_.notifyIcon(NIM_ADD, &nid) && !shell_.notifyIcon(NIM_MODIFY, &nid)) return false;
+    nid.uVersion = NOTIFYICON_VERSION_4;
+    shell_.notifyIcon(NIM_SETVERSION, &nid);
+    return true;
+}
+
+void Tray::stopRetry() {
+    if (retrying_) KillTimer(window_, kRetryTimer);
+    retrying_ = false;
 }
 
 void Tray::hide() {
+    stopRetry();
     if (!window_) return;
     NOTIFYICONDATAW nid = iconData(window_);
-    Shell_NotifyIconW(NIM_DELETE, &nid);
+    shell_.notifyIcon(NIM_DELETE, &nid);
+    window_ = nullptr;
 }
 
 // The shell's own rectangle for the icon where it gives one; otherwise (Wine
@@ -51,9 +83,9 @@ bool Tray::covers(POINT screen) const {
     NOTIFYICONIDENTIFIER id{};
     id.cbSize = sizeof id;
     id.hWnd = window_;
-    id.uID = kTrayIconId;
+    id.uID = kIconId;
     RECT r{};
-    if (SUCCEEDED(Shell_NotifyIconGetRect(&id, &r))) return PtInRect(&r, screen);
+    if (SUCCEEDED(shell_.iconRect(&id, &r))) return PtInRect(&r, screen);
     return PtInRect(&seen_, screen);
 }
 
@@ -68,11 +100,15 @@ void Tray::sawPointerAt(POINT p) {
     seen_ = grown;
 }
 
-bool Tray::OnWindowMessage(UINT msg, LPARAM lp) {
-    // The icon's mouse message comes in the low word (the classic version 0
-    // protocol).
-    if (msg == kTrayCallback) {
-        OnIconInput(LOWORD(lp));
+bool Tray::OnWindowMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    // Version 4: the event in lParam's low word, the icon's place in wParam
+    // (a shell that refused version 4 sends the mouse message alone).
+    if (msg == kCallbackMessage) {
+        OnIconInput(LOWORD(lp), anchorOf(wp));
+        return true;
+    }
+    if (msg == WM_TIMER && wp == kRetryTimer) {
+        OnRetryTimer();
         return true;
     }
     if (msg == taskbarCreated_ && msg != 0) {
@@ -82,14 +118,26 @@ bool Tray::OnWindowMessage(UINT msg, LPARAM lp) {
     return false;
 }
 
+// The event before this one is noted first: a menu opened here runs its
+// loop inside the call, and the shell's next events come in there.
+void Tray::OnIconInput(UINT event, Point anchor) {
+    // The pointer passing over the icon changes nothing.
+    if (event == WM_MOUSEMOVE || event == NIN_POPUPOPEN || event == NIN_POPUPCLOSE) return;
+    const UINT before = std::exchange(lastInput_, event);
+    switch (event) {
+    case NIN_SELECT: OnSelect(before); break;
+    case NIN_KEYSELECT: events_.onTray(TrayInput::DoubleClick); break;
+    case WM_CONTEXTMENU: OnContextMenu(before, anchor); break;
+    default: OnMouseButton(event); break;
+    }
+}
+
 // Only what the program acts on is passed on.
-void Tray::OnIconInput(UINT mouseMessage) {
-    if (mouseMessage == WM_MOUSEMOVE) return;
+void Tray::OnMouseButton(UINT mouseMessage) {
     // The pointer rests on the icon while a button goes down or up on it
-    // (the message's own position reads 0, 0 under Wine).
-    POINT at{};
-    GetCursorPos(&at);
-    sawPointerAt(at);
+    // (the place the events themselves carry has read 0, 0 under Wine).
+    const Point pointer = shell_.pointer();
+    sawPointerAt({pointer.x, pointer.y});
     switch (mouseMessage) {
     case WM_LBUTTONUP: events_.onTray(TrayInput::Click); break;
     case WM_LBUTTONDBLCLK: events_.onTray(TrayInput::DoubleClick); break;
@@ -97,9 +145,39 @@ void Tray::OnIconInput(UINT mouseMessage) {
     // a double-click (the icon's window class takes double-clicks): it is
     // a right press all the same, and opens the menu there.
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: events_.onTrayContextMenu({at.x, at.y}); break;
+    case WM_RBUTTONDBLCLK: events_.onTrayContextMenu(pointer); break;
     default: break;
     }
+}
+
+// Version 4 follows a left click's release with NIN_SELECT: that one is the
+// click's. Otherwise the icon was picked with the mouse and Enter pressed:
+// as from the keyboard, it opens what a double-click opens.
+void Tray::OnSelect(UINT before) {
+    if (before == WM_LBUTTONUP) return;
+    events_.onTray(TrayInput::DoubleClick);
+}
+
+// Version 4 follows a right click's release with WM_CONTEXTMENU: the press
+// has opened the menu already. Otherwise it is the keyboard's (Shift+F10, the
+// menu key), and the menu opens at the icon.
+void Tray::OnContextMenu(UINT before, Point anchor) {
+    if (before == WM_RBUTTONUP) return;
+    menuFromKeyboard_ = true;
+    events_.onTrayContextMenu(anchor);
+    menuFromKeyboard_ = false;
+}
+
+// A menu opened from the keyboard and dismissed hands the keyboard back to
+// the notification area, where the user was.
+bool Tray::OnMenuDismissed() {
+    if (!menuFromKeyboard_ || !window_) return false;
+    NOTIFYICONDATAW nid = iconData(window_);
+    return shell_.notifyIcon(NIM_SETFOCUS, &nid) != FALSE;
+}
+
+void Tray::OnRetryTimer() {
+    if (add()) stopRetry();
 }
 
 // The shell forgets every icon when the taskbar restarts.

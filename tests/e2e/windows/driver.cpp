@@ -32,6 +32,9 @@
 //   reg-set <name> <data>       sets it (REG_SZ)
 //   reg-del <name>              removes it
 //   approved-set <name> on|off  Task Manager's start-up switch for that value
+//   tray-key <select|keyselect|contextmenu> <x> <y>  posts the icon's event to the fish
+//                               window as the shell sends it for the keyboard (version 4:
+//                               the icon's place x, y in wParam)
 //
 // The driver is aware of each monitor's DPI, as the program is: it reads and
 // sets places in the screen's own pixels at every DPI.
@@ -43,6 +46,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/win32_tray.h"
 #include "tests/e2e/windows/dpi_aware.h"
 
 namespace {
@@ -469,6 +473,20 @@ int approvedSet(const wchar_t* name, const std::wstring& how) {
                : 1;
 }
 
+// Wine's notification area takes no keyboard: the icon's keyboard events are
+// posted here as Windows' shell posts them.
+int trayKey(const std::wstring& what, int x, int y) {
+    const UINT event = what == L"select"        ? NIN_SELECT
+                       : what == L"keyselect"   ? NIN_KEYSELECT
+                       : what == L"contextmenu" ? WM_CONTEXTMENU
+                                                : 0;
+    HWND fish = FindWindowW(L"KettlewingFish", nullptr);
+    if (!event || !fish) return 1;
+    const WPARAM at = MAKEWPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+    const LPARAM lp = MAKELPARAM(event, kw::win32::Tray::kIconId);
+    return PostMessageW(fish, kw::win32::Tray::kCallbackMessage, at, lp) ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -503,6 +521,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"reg-set") return regSet(arg(2), arg(3));
     if (cmd == L"reg-del") return regDel(arg(2));
     if (cmd == L"approved-set") return approvedSet(arg(2), arg(3));
+    if (cmd == L"tray-key") return trayKey(arg(2), num(3), num(4));
     std::fputs("unknown command\n", stderr);
     return 2;
 }

@@ -96,6 +96,38 @@ class Tray(WineTest):
             self.open_settings_from(second)
         self.assertEqual(self.quit(p), 0)
 
+    def test_single_click_opens_nothing(self):
+        self.pointer(*PARK)
+        p, fish = self.start()
+        at = self.pressable_icon()
+        self.click(*at)
+        # The icon's events come in order: by the time the right press has
+        # opened the menu, the click's have been handled.
+        self.right_press(at)
+        box = self.rig.find(SETTINGS)
+        self.assertFalse(box and self.rig.info(box).visible)
+        self.escape()
+        self.assertEqual(self.quit(p), 0)
+
+    def test_keyboard_on_the_icon(self):
+        """The shell's version 4 events for the keyboard, which Wine's tray
+        never sends, posted as Windows' shell posts them."""
+        self.pointer(*PARK)
+        p, fish = self.start()
+        self.icon()
+        anchor = (PARK[0] + 260, PARK[1] + 140)  # away from the pointer
+        for event in ("keyselect", "select"):
+            with self.subTest(f"{event}: the settings open"):
+                self.rig.driver("tray-key", event, *anchor)
+                self.cancel_settings()
+        with self.subTest("the menu key: the menu at the icon's place"):
+            self.rig.driver("tray-key", "contextmenu", *anchor)
+            menu = self.rig.menu()
+            self.assertEqual(self.rig.info(menu).rect[:2], anchor)
+            self.open_settings_from(menu)
+            self.cancel_settings()
+        self.assertEqual(self.quit(p), 0)
+
     def test_menu_stays_open_while_the_fish_flies(self):
         self.pointer(*PARK)
         p, fish = self.start()
