@@ -104,6 +104,10 @@ class Startup(WineTest):
         self.assertIn("FileVersion=1.1.0.0", out)
         self.assertIn("FileDescription=マウスを追っかけるPompitt", out)
         self.assertIn("ProductName=Kettlewing", out)
+        # The English block, as Windows' own reader finds it.
+        out = self.rig.driver("version", os.path.abspath(EXE), "0409")
+        self.assertIn("FileDescription=Pompitt, who chases the mouse", out)
+        self.assertIn("ProductName=Kettlewing", out)
 
 
 if __name__ == "__main__":
