@@ -4,9 +4,9 @@
     python3 res/draw.py            rewrite every file in res/
     python3 res/draw.py --out DIR  write the same files into DIR instead
 
-The poses, the sleep mark and the 16/32 px icons are pixel maps below, one
-character per pixel (see PALETTE).  The larger PNG icons are drawn at their
-own resolution by draw_icon().  Output is byte-for-byte reproducible.
+The poses, the sleep mark and the 16/20/32 px icons are pixel maps below, one
+character per pixel (see PALETTE).  The other icons are drawn at their own
+resolution by draw_icon().  Output is byte-for-byte reproducible.
 """
 import os
 import struct
@@ -198,6 +198,30 @@ KrrrrrrKKKKKYYYPPPPYYYYOOOOKFFK.
 ................................
 """
 
+# Application icon, 20 x 20 (the small icon at 125 %).
+ICON20 = """
+.......KKKKK........
+......KFfFfFK.......
+.....KKKKKKKKK......
+....KOyyOOOOOOK...KK
+...KOKKKKKOOOOOK.KFK
+..KOKwwWEEKOOOOOKFFK
+..KOKwWWEEKOOOOOKFFK
+..KOKEEEEEKOOOOOKFfK
+..KOKEEEEEKOOOOOKFFK
+.KKOOKEEEKOOOOOOKFFK
+KrrKOOKKKOPPPOOOKFfK
+KRrrKOYYYYYYYYOOKKFK
+KRrrrKYYYYYYYYYOK.KK
+KrrrKRRRKYYYYYYK...K
+KCCCKhRRRKYYYYK.....
+KKKKKRRRrKKKKK......
+....KRRrrK..........
+....KCCCCK..........
+....KKKKKK..........
+....................
+"""
+
 # Application icon, 16 x 16.
 ICON16 = """
 ......KKKK......
@@ -379,9 +403,15 @@ def draw_icon(n):
     return [''.join(r) for r in rows]
 
 
+# The sizes Windows asks for: small and large icons from 100 % to 200 %
+# scale, and 256 for Explorer's largest view.
+ICO_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+PNG_SIZES = (16, 32, 48, 64, 128, 256)
+
+
 def icons():
-    out = {16: grid(ICON16), 32: grid(ICON32)}
-    for n in (48, 64, 128, 256):
+    out = {16: grid(ICON16), 20: grid(ICON20), 32: grid(ICON32)}
+    for n in (24, 40, 48, 64, 128, 256):
         out[n] = draw_icon(n)
     return out
 
@@ -406,28 +436,30 @@ def bmp(rows):
 
 
 def ico(maps):
-    """Classic .ico: 24-bit colour plus 1-bit AND mask for each size."""
+    """.ico of 32-bit images with alpha (and the 1-bit mask older readers
+    want); 256 px as PNG, as Windows stores it."""
     images = []
     for rows in maps:
         n = len(rows)
+        if n >= 256:
+            images.append((n, png(to_rgba(rows), alpha=True)))
+            continue
         xor = bytearray()
         mask = bytearray()
         for r in reversed(rows):
-            bits = 0
-            for i, c in enumerate(r):
-                rgb = PALETTE[c]
-                xor += bytes((rgb[2], rgb[1], rgb[0])) if rgb else b'\0\0\0'
-                if rgb is None:
-                    bits |= 1 << (31 - i)
-            xor += b'\0' * (((n * 3 + 3) & ~3) - n * 3)
-            mask += struct.pack('>I', bits)  # n <= 32: one padded word a row
-        info = struct.pack('<IiiHHIIiiII', 40, n, 2 * n, 1, 24, 0,
+            bits = bytearray((n + 31) // 32 * 4)
+            for i, px in enumerate(to_rgba([r])[0]):
+                xor += bytes((px[2], px[1], px[0], px[3]))
+                if not px[3]:
+                    bits[i // 8] |= 0x80 >> i % 8
+            mask += bits
+        info = struct.pack('<IiiHHIIiiII', 40, n, 2 * n, 1, 32, 0,
                            len(xor) + len(mask), 0, 0, 0, 0)
         images.append((n, info + bytes(xor) + bytes(mask)))
     out = struct.pack('<HHH', 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for n, data in images:
-        out += struct.pack('<BBBBHHII', n, n, 0, 0, 1, 24, len(data), offset)
+        out += struct.pack('<BBBBHHII', n % 256, n % 256, 0, 0, 1, 32, len(data), offset)
         offset += len(data)
     return out + b''.join(d for _, d in images)
 
@@ -489,11 +521,11 @@ def build():
     for name, rows in pics.items():
         files[name + '.bmp'] = bmp(rows)
     icon = icons()
-    files['kettlewing.ico'] = ico([icon[32], icon[16]])
-    for n, rows in sorted(icon.items()):
-        files['icons/kettlewing-%d.png' % n] = png(to_rgba(rows), alpha=True)
+    files['kettlewing.ico'] = ico([icon[n] for n in ICO_SIZES])
+    for n in PNG_SIZES:
+        files['icons/kettlewing-%d.png' % n] = png(to_rgba(icon[n]), alpha=True)
     files['preview.png'] = preview(list(pics.values())
-                                   + [icon[n] for n in sorted(icon)])
+                                   + [icon[n] for n in PNG_SIZES])
     return files
 
 

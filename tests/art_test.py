@@ -17,6 +17,7 @@ NAVY = (0, 0, 128)
 POSES = {'fish-left': (66, 61), 'fish-right': (66, 61), 'fish-eyes-closed': (66, 61),
          'fish-punching': (79, 61), 'sleep-mark': (29, 11)}
 PNG_SIZES = (16, 32, 48, 64, 128, 256)
+ICO_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
 
 
 def res(*parts):
@@ -52,7 +53,8 @@ def read_bmp(path):
 
 
 def read_ico(path):
-    """Returns {size: rows of (r, g, b) or None where the mask is set}."""
+    """Returns {size: rows of (r, g, b, a)}; checks each entry's header and
+    that the 1-bit mask hides exactly the see-through pixels."""
     with open(path, 'rb') as f:
         data = f.read()
     _, kind, count = struct.unpack_from('<HHH', data, 0)
@@ -62,9 +64,17 @@ def read_ico(path):
         w, h, _, _, planes, bpp, length, offset = struct.unpack_from(
             '<BBBBHHII', data, 6 + 16 * i)
         n = w or 256
+        assert (w, planes, bpp) == (h, 1, 32), 'entry %d' % i
+        if data[offset:offset + 8] == b'\x89PNG\r\n\x1a\n':
+            with tempfile.NamedTemporaryFile(suffix='.png') as f:
+                f.write(data[offset:offset + length])
+                f.flush()
+                pw, ph, out[n] = read_png(f.name)
+            assert (pw, ph) == (n, n), 'entry %d' % i
+            continue
         hsize, bw, bh, _, bbpp, comp, isize = struct.unpack_from('<IiiHHII', data, offset)
-        assert (hsize, bw, bh, bbpp, comp, bpp) == (40, n, 2 * n, 24, 0, 24), i
-        stride, mstride = (n * 3 + 3) & ~3, ((n + 31) // 32) * 4
+        assert (hsize, bw, bh, bbpp, comp) == (40, n, 2 * n, 32, 0), i
+        stride, mstride = n * 4, ((n + 31) // 32) * 4
         assert isize == length - 40 == n * (stride + mstride), 'size of entry %d' % i
         xor, mask = offset + 40, offset + 40 + n * stride
         rows = []
@@ -72,9 +82,10 @@ def read_ico(path):
             at, mat = xor + (n - 1 - y) * stride, mask + (n - 1 - y) * mstride
             row = []
             for x in range(n):
+                b, g, r, a = data[at + 4 * x: at + 4 * x + 4]
                 hidden = data[mat + x // 8] >> (7 - x % 8) & 1
-                px = data[at + 3 * x: at + 3 * x + 3]
-                row.append(None if hidden else (px[2], px[1], px[0]))
+                assert hidden == (a == 0), 'mask of entry %d at %d,%d' % (i, x, y)
+                row.append((r, g, b, a))
             rows.append(row)
         out[n] = rows
     return out
@@ -181,13 +192,16 @@ class Bitmaps(unittest.TestCase):
 
 
 class Icons(unittest.TestCase):
-    def test_ico_holds_32_and_16(self):
+    def test_ico_holds_every_size_windows_asks_for_with_alpha(self):
         icons = read_ico(res('kettlewing.ico'))
-        self.assertEqual(sorted(icons), [16, 32])
+        self.assertEqual(sorted(icons), list(ICO_SIZES))
         for n, rows in icons.items():
-            drawn = [px for r in rows for px in r if px is not None]
-            self.assertTrue(drawn and len(drawn) < n * n, n)
-            self.assertEqual([px for px in drawn if near_navy(px)], [], n)
+            with self.subTest(size=n):
+                # hard edges and real holes: drawn pixels opaque, the rest clear
+                self.assertEqual({px[3] for r in rows for px in r}, {0, 255})
+                drawn = [px[:3] for r in rows for px in r if px[3]]
+                self.assertEqual([px for px in drawn if near_navy(px)], [])
+                self.assertEqual(rows[0][0][3], 0)
 
     def test_pngs(self):
         ico = read_ico(res('kettlewing.ico'))
@@ -198,8 +212,7 @@ class Icons(unittest.TestCase):
             self.assertEqual(alphas, {0, 255}, n)  # hard edges, real holes
             self.assertEqual(rows[0][0][3], 0, n)
             if n in ico:  # the PNG and the .ico show the same picture
-                self.assertEqual([[px[:3] if px[3] else None for px in r] for r in rows],
-                                 ico[n], n)
+                self.assertEqual(rows, ico[n], n)
 
     def test_big_icons_are_not_blown_up(self):
         # a nearest-neighbour enlargement is constant on k x k blocks

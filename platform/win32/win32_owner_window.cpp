@@ -34,6 +34,7 @@ OwnerWindow::OwnerWindow(HINSTANCE instance, Events& events, const AppIcons& ico
     hwnd_ = CreateWindowExW(0, kClassName, caption.c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
                             x, y, 0, 0, nullptr, nullptr, instance, this);
+    setWindowIcons(hwnd_, dpiOf(hwnd_));
     SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
 }

@@ -122,6 +122,7 @@ void SettingsWindow::build(int dpi) {
     hwnd_ = CreateWindowExW(kExStyle, kClassName, wide(form_.caption).c_str(), kStyle,
                             CW_USEDEFAULT, CW_USEDEFAULT, form_.clientWidth, form_.clientHeight,
                             owner_, nullptr, instance_, this);
+    setWindowIcons(hwnd_, dpi);
     for (const ControlDesc* c : inTabOrder(form_)) {
         const ControlClass cls = controlClass(*c);
         const DWORD style = WS_CHILD | WS_VISIBLE | cls.style | (c->tabOrder >= 0 ? WS_TABSTOP : 0);
@@ -219,6 +220,7 @@ void SettingsWindow::OnHScroll(HWND control) {
 // system suggests.
 void SettingsWindow::OnDpiChanged(int dpi, const RECT& suggested) {
     layOut(dpi);
+    setWindowIcons(hwnd_, dpi);
     SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

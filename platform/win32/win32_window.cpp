@@ -1,19 +1,101 @@
 #include "platform/win32/win32_window.h"
 
+#include <commctrl.h>
+
 #include "platform/win32/resource_ids.h"
 
 namespace kw::win32 {
 
-AppIcons loadAppIcons(HINSTANCE instance) {
+namespace {
+
+constexpr int kLimSmall = 0;  // LIM_SMALL
+constexpr int kLimLarge = 1;  // LIM_LARGE
+constexpr UINT_PTR kIconsSubclass = 1;
+
+template <typename Fn>
+Fn lookUp(const wchar_t* dll, const char* name) {
+    HMODULE module = GetModuleHandleW(dll);
+    if (!module) module = LoadLibraryW(dll);
+    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+                  : nullptr;
+}
+
+int systemDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+// An icon's side at `dpi`; GetSystemMetrics answers for the system's DPI.
+int metricAt(int index, int dpi, const IconCalls& calls) {
+    if (calls.metricsForDpi) return calls.metricsForDpi(index, static_cast<UINT>(dpi));
+    return MulDiv(GetSystemMetrics(index), dpi, systemDpi());
+}
+
+HICON loadAt(HINSTANCE instance, int cx, int cy) {
+    return static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, cx, cy, 0));
+}
+
+// LoadIconMetric scales a larger image down where the file lacks the size,
+// which stays sharp where LoadImage would blow a smaller one up.
+HICON metricIcon(HINSTANCE instance, int metric, int cxIndex, int cyIndex, const IconCalls& calls) {
+    HICON icon = nullptr;
+    if (calls.loadIconMetric &&
+        SUCCEEDED(calls.loadIconMetric(instance, MAKEINTRESOURCEW(IDI_APP), metric, &icon)) && icon)
+        return icon;
+    return loadAt(instance, GetSystemMetrics(cxIndex), GetSystemMetrics(cyIndex));
+}
+
+// Windows destroys no icon given with WM_SETICON: the one replaced is ours.
+void replaceIcon(HWND hwnd, WPARAM which, HICON icon) {
+    const LRESULT old = SendMessageW(hwnd, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+    if (old) DestroyIcon(reinterpret_cast<HICON>(old));
+}
+
+LRESULT CALLBACK iconsGoWithWindow(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                   DWORD_PTR) {
+    if (msg == WM_NCDESTROY) {
+        replaceIcon(hwnd, ICON_BIG, nullptr);
+        replaceIcon(hwnd, ICON_SMALL, nullptr);
+        RemoveWindowSubclass(hwnd, iconsGoWithWindow, id);
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+IconCalls IconCalls::system() {
+    static const IconCalls calls{
+        lookUp<decltype(IconCalls::loadIconMetric)>(L"comctl32.dll", "LoadIconMetric"),
+        lookUp<decltype(IconCalls::metricsForDpi)>(L"user32.dll", "GetSystemMetricsForDpi")};
+    return calls;
+}
+
+AppIcons loadAppIcons(HINSTANCE instance, const IconCalls& calls) {
     AppIcons icons;
-    icons.icon =
-        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
-                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    icons.smallIcon =
-        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 16, 16, 0));
+    icons.icon = metricIcon(instance, kLimLarge, SM_CXICON, SM_CYICON, calls);
+    icons.smallIcon = metricIcon(instance, kLimSmall, SM_CXSMICON, SM_CYSMICON, calls);
     if (!icons.icon) icons.icon = LoadIconW(nullptr, IDI_APPLICATION);
     if (!icons.smallIcon) icons.smallIcon = icons.icon;
     return icons;
+}
+
+void setWindowIcons(HWND hwnd, int dpi, const IconCalls& calls) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    HICON big = loadAt(instance, metricAt(SM_CXICON, dpi, calls), metricAt(SM_CYICON, dpi, calls));
+    HICON small =
+        loadAt(instance, metricAt(SM_CXSMICON, dpi, calls), metricAt(SM_CYSMICON, dpi, calls));
+    // A build without the artwork keeps the class's icons.
+    if (!big || !small) {
+        if (big) DestroyIcon(big);
+        if (small) DestroyIcon(small);
+        return;
+    }
+    SetWindowSubclass(hwnd, iconsGoWithWindow, kIconsSubclass, 0);
+    replaceIcon(hwnd, ICON_BIG, big);
+    replaceIcon(hwnd, ICON_SMALL, small);
 }
 
 void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc,

@@ -8,11 +8,29 @@ namespace kw::win32 {
 
 struct AppIcons {
     HICON icon = nullptr;       // the large one: Alt+Tab, the taskbar
-    HICON smallIcon = nullptr;  // 16×16: captions and the notification area
+    HICON smallIcon = nullptr;  // at the system's scale: captions and the notification area
 };
 
-// From the resources; a build without the artwork gets the stock icon.
-AppIcons loadAppIcons(HINSTANCE instance);
+// The system calls the icons are loaded with, looked up at run time; a null
+// one is missing from this Windows and has its fallback.
+struct IconCalls {
+    // comctl32's LoadIconMetric (Windows Vista on).
+    HRESULT(WINAPI* loadIconMetric)(HINSTANCE, PCWSTR, int, HICON*) = nullptr;
+    // user32's GetSystemMetricsForDpi (Windows 10 1607 on).
+    int(WINAPI* metricsForDpi)(int, UINT) = nullptr;
+
+    static IconCalls system();
+};
+
+// From the resources at the system's icon sizes; a build without the artwork
+// gets the stock icon.
+AppIcons loadAppIcons(HINSTANCE instance, const IconCalls& calls = IconCalls::system());
+
+// Gives a top-level window of ours its own large and small icons, drawn for
+// `dpi` from the application icon in the exe: the taskbar,
+// Alt+Tab and the caption show them unscaled on that monitor. The icons it
+// had from here before are destroyed; these go with the window.
+void setWindowIcons(HWND hwnd, int dpi, const IconCalls& calls = IconCalls::system());
 
 // Registers a window class of ours; a second registration of the same name
 // changes nothing.

@@ -67,6 +67,13 @@ class ZipTest(unittest.TestCase):
                        "[日本語]", "ダブルクリック", "終了", "[English]", "double-click", "Quitting"):
             with self.subTest(needle=needle):
                 self.assertIn(needle, text)
+        # Each part names what is written outside the folder, and how it goes.
+        ja, en = text.split("[English]")
+        for part, says in ((ja, "チェックを外すと消えます"), (en, "unticking the box")):
+            for needle in ("%APPDATA%\\Kettlewing\\Kettlewing.ini",
+                           "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", says):
+                with self.subTest(needle=needle):
+                    self.assertIn(needle, part)
 
     def test_license(self):
         raw = self.zip.read(self.top + "LICENSE.txt")

@@ -10,7 +10,8 @@
 //   menus                       how many popup menus are open
 //   foreground                  the foreground window's handle
 //   window-at <x> <y>           the class of the window at that point and of its top level
-//   version <exe>               file version and FileDescription
+//   version <exe> [<lang>]      file version and FileDescription (of the block for
+//                               <lang>, e.g. 0409; the first translation's without)
 //   cursor <x> <y>              SetCursorPos
 //   click|dblclick|rclick <x> <y>  mouse buttons via SendInput
 //   key <vk> [<vk>...]          presses and releases each virtual key
@@ -183,7 +184,7 @@ int menus() {
     return 0;
 }
 
-int version(const wchar_t* exe) {
+int version(const wchar_t* exe, const wchar_t* lang) {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(exe, &ignored);
     if (!size) return 1;
@@ -204,7 +205,8 @@ int version(const wchar_t* exe) {
         std::printf("translation=%04x,%u\n", tr->lang, tr->cp);
     for (const wchar_t* name : {L"FileVersion", L"FileDescription", L"ProductName"}) {
         wchar_t path[128];
-        swprintf(path, ARRAYSIZE(path), L"\\StringFileInfo\\%04x%04x\\%ls", tr ? tr->lang : 0x0411,
+        const unsigned block = *lang ? std::wcstoul(lang, nullptr, 16) : tr ? tr->lang : 0x0411;
+        swprintf(path, ARRAYSIZE(path), L"\\StringFileInfo\\%04x%04x\\%ls", block,
                  tr ? tr->cp : 1200, name);
         wchar_t* value = nullptr;
         if (VerQueryValueW(data.data(), path, reinterpret_cast<void**>(&value), &len))
@@ -502,7 +504,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"foreground") return foreground();
     if (cmd == L"window-at") return windowAt(num(2), num(3));
     if (cmd == L"menus") return menus();
-    if (cmd == L"version") return version(arg(2));
+    if (cmd == L"version") return version(arg(2), arg(3));
     if (cmd == L"cursor") return SetCursorPos(num(2), num(3)) ? 0 : 1;
     if (cmd == L"click" || cmd == L"dblclick" || cmd == L"rclick")
         return click(cmd.c_str(), num(2), num(3));

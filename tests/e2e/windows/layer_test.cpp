@@ -329,6 +329,7 @@ const Suite kSuites[] = {
     {L"run-key", runKey},
     {L"fullscreen", [](const std::wstring&) { fullScreenWatch(); }},
     {L"tray", [](const std::wstring&) { layer::trayIcon(); }},
+    {L"icons", [](const std::wstring&) { layer::icons(); }},
 };
 
 }  // namespace

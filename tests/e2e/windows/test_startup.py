@@ -1,10 +1,13 @@
 """Start-up as Windows reports it: the fish window, its owner, the guard, the
 version resource."""
 import os
+import re
 
 import winrig
-from winrig import (EXE, VK_RETURN, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TOPMOST,
-                    WineTest, wait_for)
+from winrig import (EXE, VK_C, VK_RETURN, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TOPMOST,
+                    WineTest, set_registry, wait_for)
+
+DPI_KEY = r"HKCU\Control Panel\Desktop"
 
 
 class Startup(WineTest):
@@ -70,12 +73,40 @@ class Startup(WineTest):
                 self.assertEqual(self.rig.find("Kettlewing", "KettlewingFish"), fish)
         self.assertEqual(self.quit(first), 0)
 
+    def test_window_icons_are_drawn_for_the_dpi(self):
+        # Each copy takes Wine's DPI when it starts; at 96 DPI Windows' icons
+        # are 32 and 16 px. Another process's WM_GETICON answers nothing under
+        # Wine: the icons are read as Wine hands them to the window manager.
+        self.addCleanup(set_registry, self.desktop, DPI_KEY, "LogPixels")
+        for dpi in (96, 192):
+            set_registry(self.desktop, DPI_KEY, "LogPixels", "REG_DWORD", dpi)
+            self.pointer(400, 300)
+            p, fish = self.start("[Unit]\r\nNoTaskTray=1\r\n[Fish]\r\nNotStop=1\r\n")
+            x, y = wait_for(lambda: (a := self.position(fish)) == self.position(fish) and a, 30,
+                            "the fish to hold", interval=0.2)
+            self.click(x + 30 * dpi // 96, y + 30 * dpi // 96, button=3)
+            wait_for(lambda: self.rig.driver("menu", check=False), 10, "the menu")
+            self.rig.press(VK_C)
+            self.rig.wait_window("Kettlewing 設定")
+            big, small = 32 * dpi // 96, 16 * dpi // 96
+            # The taskbar button's window and the settings window.
+            for title in ("Pompitt", "Kettlewing 設定"):
+                xid = wait_for(lambda: self.desktop.windows(name=title), 10, title)[0]
+                icons = re.findall(r"Icon \((\d+) x (\d+)\)",
+                                   self.desktop.xprop(xid, "_NET_WM_ICON"))
+                self.assertEqual(icons, [(str(big),) * 2, (str(small),) * 2], (dpi, title))
+            self.assertEqual(self.quit(p), 0)
+
     def test_version_resource(self):
         out = self.rig.driver("version", os.path.abspath(EXE))
         self.assertIn("fixed=1.1.0.0", out)
         self.assertIn("translation=0411,1200", out)
         self.assertIn("FileVersion=1.1.0.0", out)
         self.assertIn("FileDescription=マウスを追っかけるPompitt", out)
+        self.assertIn("ProductName=Kettlewing", out)
+        # The English block, as Windows' own reader finds it.
+        out = self.rig.driver("version", os.path.abspath(EXE), "0409")
+        self.assertIn("FileDescription=Pompitt, who chases the mouse", out)
         self.assertIn("ProductName=Kettlewing", out)
 
 
