@@ -29,8 +29,7 @@ class Language(WineTest):
     def english_texts(self, locale):
         self.pointer(400, 300)
         p, fish = self.start(LC_ALL=locale)
-        x, y = wait_for(lambda: (a := self.position(fish)) == self.position(fish) and a,
-                        30, "the fish to hold", interval=0.2)
+        x, y = self.wait_held(fish, (400, 300))
         self.click(x + 30, y + 30, button=3)
         lines = wait_for(lambda: self.rig.driver("menu", check=False).splitlines(), 10, "the menu")
         if len(lines) > 1:  # the items, where the system lets another process read them

@@ -21,8 +21,7 @@ APPLY = (200, 212)
 class Settings(WineTest):
     def open_settings(self, p, fish):
         self.pointer(400, 300)
-        x, y = wait_for(lambda: (a := self.position(fish)) == self.position(fish) and a, 30,
-                        "the fish to hold", interval=0.2)
+        x, y = self.wait_held(fish, (400, 300))
         self.click(x + 30, y + 30, button=3)
         wait_for(lambda: self.rig.driver("menu", check=False), 10, "the menu")
         self.rig.press(VK_C)

@@ -382,12 +382,19 @@ class WineTest(unittest.TestCase):
         cx, cy = 400, 300
         self.pointer(cx, cy)
         p, fish = self.start(ini)
+        x, y = self.wait_held(fish, (cx, cy))
+        return p, fish, (x + 30, y + 30)
+
+    def wait_held(self, fish, pointer):
+        """Waits until the fish holds by the pointer at `pointer`: still, with
+        its corner in the hold box. Still alone may be a stop at an arc's end,
+        from which it flies on. Its corner."""
+        cx, cy = pointer
 
         def held():
             a, b = self.position(fish), self.position(fish)
             return a == b and abs(a[0] - cx) < 50 and abs(a[1] - cy) < 50 and a
-        x, y = wait_for(held, 30, "the fish to hold", interval=0.2)
-        return p, fish, (x + 30, y + 30)
+        return wait_for(held, 30, "the fish to hold", interval=0.2)
 
     def quit(self, program, timeout=15):
         """Ends a copy started by start() as the end of a session does (its
