@@ -31,6 +31,9 @@ private:
     HANDLE h_;
 };
 
+constexpr int kRenameAttempts = 10;
+constexpr DWORD kRenamePauseMs = 50;
+
 FileRead unreadable(FileProblem why) { return {FileRead::Status::Unreadable, {}, why}; }
 
 FileProblem problemOf(DWORD error) {
@@ -106,6 +109,21 @@ bool renameOpenFile(HANDLE h, const std::wstring& target) {
     return SetFileInformationByHandle(h, FileRenameInfo, info, static_cast<DWORD>(size)) != 0;
 }
 
+// A sync client, a virus scanner or an editor may hold the target open
+// for a moment, without sharing its deletion: the rename is refused with a
+// sharing or lock violation, or access denied. Tried again for half a
+// second in all; then the last refusal is the reason.
+bool renameWithRetries(HANDLE h, const std::wstring& target) {
+    for (int attempt = 1;; ++attempt) {
+        if (renameOpenFile(h, target)) return true;
+        const DWORD err = GetLastError();
+        const bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION ||
+                          err == ERROR_ACCESS_DENIED;
+        if (!held || attempt == kRenameAttempts) return false;
+        Sleep(kRenamePauseMs);
+    }
+}
+
 void deleteOpenFile(HANDLE h) {
     FILE_DISPOSITION_INFO info{TRUE};
     SetFileInformationByHandle(h, FileDispositionInfo, &info, sizeof info);
@@ -175,7 +193,7 @@ FileProblem replaceWholeFile(const std::string& path, const std::string& bytes) 
     }
     Handle h(created);
     if (!h.ok()) return FileProblem::Other;
-    if (writeAll(h.get(), bytes) && FlushFileBuffers(h.get()) && renameOpenFile(h.get(), target))
+    if (writeAll(h.get(), bytes) && FlushFileBuffers(h.get()) && renameWithRetries(h.get(), target))
         return FileProblem::None;
     const FileProblem why = problemOf(GetLastError());
     deleteOpenFile(h.get());

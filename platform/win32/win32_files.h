@@ -11,7 +11,8 @@ namespace kw::win32 {
 FileRead readWholeFile(const std::string& path);
 // Creates the missing folders, writes the target's one temporary file
 // "<file>.tmp" beside it in full (held open alone for the save), flushes it
-// and renames it over the target. A read-only file is refused.
+// and renames it over the target, for half a second while another program
+// holds the target open. A read-only file is refused.
 FileProblem replaceWholeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace kw::win32

@@ -329,6 +329,7 @@ const Suite kSuites[] = {
     {L"run-key", runKey},
     {L"fullscreen", [](const std::wstring&) { fullScreenWatch(); }},
     {L"guard", [](const std::wstring&) { layer::guard(); }},
+    {L"save", [](const std::wstring&) { layer::save(); }},
 };
 
 }  // namespace

@@ -1,0 +1,80 @@
+// A save while another program holds the settings file open without
+// sharing its deletion, as a sync client or a virus scanner does: for a
+// moment (the save goes through) and for good (it gives up within its
+// bound, with the reason, and leaves no temporary file). Wine enforces the
+// share modes as Windows does.
+#include <windows.h>
+
+#include <string>
+
+#include "tests/e2e/windows/layer_check.h"
+
+#include "platform/win32/win32_files.h"
+#include "platform/win32/win32_text.h"
+
+namespace layer {
+
+namespace {
+
+using kw::FileProblem;
+using kw::win32::readWholeFile;
+using kw::win32::replaceWholeFile;
+
+// Opened as a scanner opens a file: reading, sharing reads and writes, not
+// deletion.
+HANDLE holdOpen(const std::wstring& path) {
+    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Lets go of the file after `ms` on a thread of its own.
+struct Release {
+    HANDLE file;
+    DWORD ms;
+};
+DWORD WINAPI releaseLater(void* p) {
+    const auto* r = static_cast<Release*>(p);
+    Sleep(r->ms);
+    CloseHandle(r->file);
+    return 0;
+}
+
+}  // namespace
+
+void save() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder =
+        std::wstring(temp) + L"kw-layer-save-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\Kettlewing.ini";
+    const std::string path = kw::win32::utf8(file);
+    check(replaceWholeFile(path, "old") == FileProblem::None, "the file saved");
+
+    {
+        Release r{holdOpen(file), 200};
+        check(r.file != INVALID_HANDLE_VALUE, "held for 200 ms: opened");
+        HANDLE thread = CreateThread(nullptr, 0, releaseLater, &r, 0, nullptr);
+        check(replaceWholeFile(path, "new") == FileProblem::None, "held for 200 ms: saved");
+        check(readWholeFile(path).bytes == "new", "held for 200 ms: the new text");
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+    {
+        const HANDLE held = holdOpen(file);
+        const DWORD start = GetTickCount();
+        const FileProblem why = replaceWholeFile(path, "newer");
+        const DWORD took = GetTickCount() - start;
+        std::printf("     held for good: reason %d after %lu ms\n", static_cast<int>(why), took);
+        check(why != FileProblem::None, "held for good: refused");
+        check(took >= 300 && took < 3000, "held for good: tried again, within its bound");
+        check(readWholeFile(path).bytes == "new", "held for good: the file as it was");
+        check(GetFileAttributesW((file + L".tmp").c_str()) == INVALID_FILE_ATTRIBUTES,
+              "held for good: no temporary file left");
+        CloseHandle(held);
+    }
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace layer
