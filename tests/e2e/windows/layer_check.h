@@ -38,5 +38,6 @@ bool pumpUntil(Done done, DWORD timeoutMs = 10000) {
 // line (layer_test.cpp lists them).
 void guard();
 void save();
+void shellState();
 
 }  // namespace layer

@@ -330,6 +330,7 @@ const Suite kSuites[] = {
     {L"fullscreen", [](const std::wstring&) { fullScreenWatch(); }},
     {L"guard", [](const std::wstring&) { layer::guard(); }},
     {L"save", [](const std::wstring&) { layer::save(); }},
+    {L"shell-state", [](const std::wstring&) { layer::shellState(); }},
 };
 
 }  // namespace
