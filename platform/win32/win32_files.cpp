@@ -167,7 +167,8 @@ FileRead readWholeFile(const std::string& path) {
     return out;
 }
 
-FileProblem replaceWholeFile(const std::string& path, const std::string& bytes) {
+FileProblem replaceWholeFile(const std::string& path, const std::string& bytes,
+                             const FileCalls& calls) {
     const std::wstring target = wide(path);
     makeParents(target);
     // A read-only file is refused, as the profile functions refuse it.
@@ -183,16 +184,19 @@ FileProblem replaceWholeFile(const std::string& path, const std::string& bytes) 
     // save that was killed is taken over.
     const std::wstring temp = target + L".tmp";
     HANDLE created = INVALID_HANDLE_VALUE;
+    DWORD err = ERROR_SUCCESS;
     for (int attempt = 0; attempt < 50 && created == INVALID_HANDLE_VALUE; ++attempt) {
-        created = CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        created = calls.createFile(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (created != INVALID_HANDLE_VALUE) break;
-        const DWORD err = GetLastError();
-        if (err != ERROR_SHARING_VIOLATION) return problemOf(err);
+        err = GetLastError();
+        // A file deleted while a scanner still holds it is refused as access
+        // denied until the scanner lets go: the last save's temporary file.
+        if (err != ERROR_SHARING_VIOLATION && err != ERROR_ACCESS_DENIED) return problemOf(err);
         Sleep(20);
     }
     Handle h(created);
-    if (!h.ok()) return FileProblem::Other;
+    if (!h.ok()) return problemOf(err);
     if (writeAll(h.get(), bytes) && FlushFileBuffers(h.get()) && renameWithRetries(h.get(), target))
         return FileProblem::None;
     const FileProblem why = problemOf(GetLastError());

@@ -2,7 +2,10 @@
 // sharing its deletion, as a sync client or a virus scanner does: for a
 // moment (the save goes through) and for good (it gives up within its
 // bound, with the reason, and leaves no temporary file). Wine enforces the
-// share modes as Windows does.
+// share modes as Windows does. And the last save's temporary file, deleted
+// while a scanner still holds it: Windows refuses to make it again (access
+// denied) until the scanner lets go, where Wine reports a sharing violation;
+// Windows' answer is put in by hand.
 #include <windows.h>
 
 #include <string>
@@ -39,6 +42,20 @@ DWORD WINAPI releaseLater(void* p) {
     return 0;
 }
 
+// CreateFileW refusing the temporary file `g_refusals` times as Windows
+// refuses a file pending deletion.
+int g_refusals = 0;
+HANDLE WINAPI createFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                         DWORD disposition, DWORD flags, HANDLE copyFrom) {
+    const std::wstring n = name;
+    if (n.size() > 4 && n.compare(n.size() - 4, 4, L".tmp") == 0 && g_refusals > 0) {
+        --g_refusals;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(name, access, share, security, disposition, flags, copyFrom);
+}
+
 }  // namespace
 
 void save() {
@@ -65,13 +82,28 @@ void save() {
         const DWORD start = GetTickCount();
         const FileProblem why = replaceWholeFile(path, "newer");
         const DWORD took = GetTickCount() - start;
-        std::printf("     held for good: reason %d after %lu ms\n", static_cast<int>(why), took);
         check(why != FileProblem::None, "held for good: refused");
         check(took >= 300 && took < 3000, "held for good: tried again, within its bound");
         check(readWholeFile(path).bytes == "new", "held for good: the file as it was");
         check(GetFileAttributesW((file + L".tmp").c_str()) == INVALID_FILE_ATTRIBUTES,
               "held for good: no temporary file left");
         CloseHandle(held);
+    }
+    {
+        kw::win32::FileCalls calls;
+        calls.createFile = createFile;
+        g_refusals = 3;
+        check(replaceWholeFile(path, "newest", calls) == FileProblem::None &&
+                  readWholeFile(path).bytes == "newest",
+              "temporary file pending deletion for a moment: saved");
+        g_refusals = 1000;
+        const DWORD start = GetTickCount();
+        const FileProblem why = replaceWholeFile(path, "lost", calls);
+        const DWORD took = GetTickCount() - start;
+        check(why == FileProblem::NoPermission && took < 3000,
+              "pending deletion for good: no permission, within its bound");
+        check(readWholeFile(path).bytes == "newest",
+              "pending deletion for good: the file as it was");
     }
     DeleteFileW(file.c_str());
     RemoveDirectoryW(folder.c_str());
