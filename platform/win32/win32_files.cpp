@@ -31,8 +31,9 @@ private:
     HANDLE h_;
 };
 
-constexpr int kRenameAttempts = 10;
-constexpr DWORD kRenamePauseMs = 50;
+// How long a file another program holds is waited for: half a second.
+constexpr int kHeldAttempts = 10;
+constexpr DWORD kHeldPauseMs = 50;
 
 FileRead unreadable(FileProblem why) { return {FileRead::Status::Unreadable, {}, why}; }
 
@@ -109,6 +110,23 @@ bool renameOpenFile(HANDLE h, const std::wstring& target) {
     return SetFileInformationByHandle(h, FileRenameInfo, info, static_cast<DWORD>(size)) != 0;
 }
 
+// A program that holds the file open without sharing reads (a sync client
+// writing it) refuses the open with a sharing or lock violation for a
+// moment: tried again as the rename is.
+HANDLE openForReading(const std::wstring& name) {
+    for (int attempt = 1;; ++attempt) {
+        const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) return h;
+        const DWORD err = GetLastError();
+        if ((err != ERROR_SHARING_VIOLATION && err != ERROR_LOCK_VIOLATION) ||
+            attempt == kHeldAttempts)
+            return h;
+        Sleep(kHeldPauseMs);
+    }
+}
+
 // A sync client, a virus scanner or an editor may hold the target open
 // for a moment, without sharing its deletion: the rename is refused with a
 // sharing or lock violation, or access denied. Tried again for half a
@@ -119,8 +137,8 @@ bool renameWithRetries(HANDLE h, const std::wstring& target) {
         const DWORD err = GetLastError();
         const bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION ||
                           err == ERROR_ACCESS_DENIED;
-        if (!held || attempt == kRenameAttempts) return false;
-        Sleep(kRenamePauseMs);
+        if (!held || attempt == kHeldAttempts) return false;
+        Sleep(kHeldPauseMs);
     }
 }
 
@@ -145,9 +163,7 @@ FileRead readWholeFile(const std::string& path) {
         static_cast<unsigned long long>(about.nFileSizeHigh) << 32 | about.nFileSizeLow;
     if (size > kMaxFileBytes) return unreadable(FileProblem::TooLarge);
 
-    Handle h(CreateFileW(name.c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle h(openForReading(name));
     if (!h.ok()) {
         const DWORD err = GetLastError();
         if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) return {};

@@ -16,7 +16,8 @@ struct FileCalls {
      DWORD flags, HANDLE copyFrom) = CreateFileW;
 };
 
-// Only a file on disk of at most kMaxFileBytes is read.
+// Only a file on disk of at most kMaxFileBytes is read; one another program
+// holds without sharing reads is waited for half a second.
 FileRead readWholeFile(const std::string& path);
 // Creates the missing folders, writes the target's one temporary file
 // "<file>.tmp" beside it in full (held open alone for the save), flushes it

@@ -37,7 +37,7 @@ bool pumpUntil(Done done, DWORD timeoutMs = 10000) {
 // The suites in files of their own, each run by its name from the command
 // line (layer_test.cpp lists them).
 void guard();
-void save();
+void files();
 void shellState();
 
 }  // namespace layer

@@ -329,7 +329,7 @@ const Suite kSuites[] = {
     {L"run-key", runKey},
     {L"fullscreen", [](const std::wstring&) { fullScreenWatch(); }},
     {L"guard", [](const std::wstring&) { layer::guard(); }},
-    {L"save", [](const std::wstring&) { layer::save(); }},
+    {L"files", [](const std::wstring&) { layer::files(); }},
     {L"shell-state", [](const std::wstring&) { layer::shellState(); }},
 };
 

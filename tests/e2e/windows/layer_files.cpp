@@ -1,7 +1,8 @@
-// A save while another program holds the settings file open without
-// sharing its deletion, as a sync client or a virus scanner does: for a
-// moment (the save goes through) and for good (it gives up within its
-// bound, with the reason, and leaves no temporary file). Wine enforces the
+// The settings file while another program holds it, as a sync client or a
+// virus scanner does: a save while it is open without sharing its deletion,
+// a read while it is open sharing nothing; for a moment (the save or the
+// read goes through) and for good (it gives up within its bound, with the
+// reason; a save leaves no temporary file). Wine enforces the
 // share modes as Windows does. And the last save's temporary file, deleted
 // while a scanner still holds it: Windows refuses to make it again (access
 // denied) until the scanner lets go, where Wine reports a sharing violation;
@@ -24,10 +25,10 @@ using kw::win32::readWholeFile;
 using kw::win32::replaceWholeFile;
 
 // Opened as a scanner opens a file: reading, sharing reads and writes, not
-// deletion.
-HANDLE holdOpen(const std::wstring& path) {
-    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+// deletion. Or as a sync client writing it: sharing nothing.
+HANDLE holdOpen(const std::wstring& path, DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE) {
+    return CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // Lets go of the file after `ms` on a thread of its own.
@@ -58,7 +59,7 @@ HANDLE WINAPI createFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATT
 
 }  // namespace
 
-void save() {
+void files() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring folder =
@@ -104,6 +105,20 @@ void save() {
               "pending deletion for good: no permission, within its bound");
         check(readWholeFile(path).bytes == "newest",
               "pending deletion for good: the file as it was");
+    }
+    {
+        Release r{holdOpen(file, 0), 200};
+        HANDLE thread = CreateThread(nullptr, 0, releaseLater, &r, 0, nullptr);
+        check(readWholeFile(path).bytes == "newest", "held sharing nothing for 200 ms: read");
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        const HANDLE held = holdOpen(file, 0);
+        const DWORD start = GetTickCount();
+        const kw::FileRead read = readWholeFile(path);
+        const DWORD took = GetTickCount() - start;
+        check(read.status == kw::FileRead::Status::Unreadable && took >= 300 && took < 3000,
+              "held sharing nothing for good: unreadable, within its bound");
+        CloseHandle(held);
     }
     DeleteFileW(file.c_str());
     RemoveDirectoryW(folder.c_str());
