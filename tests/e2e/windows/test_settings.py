@@ -23,9 +23,16 @@ APPLY = (200, 212)
 
 class Settings(WineTest):
     def open_settings(self, p, fish):
-        self.pointer(400, 300)
-        x, y = wait_for(lambda: (a := self.position(fish)) == self.position(fish) and a, 30,
-                        "the fish to hold", interval=0.2)
+        # Held where the pointer is, not still at its start before its first
+        # step (a busy machine makes that moment long): a click there would
+        # miss the fish flying off.
+        cx, cy = 400, 300
+        self.pointer(cx, cy)
+
+        def held():
+            a, b = self.position(fish), self.position(fish)
+            return a == b and abs(a[0] - cx) < 50 and abs(a[1] - cy) < 50 and a
+        x, y = wait_for(held, 30, "the fish to hold at the pointer", interval=0.2)
         self.click(x + 30, y + 30, button=3)
         wait_for(lambda: self.rig.driver("menu", check=False), 10, "the menu")
         self.rig.press(VK_C)
