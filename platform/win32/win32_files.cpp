@@ -31,6 +31,10 @@ private:
     HANDLE h_;
 };
 
+// How long a file another program holds is waited for: half a second.
+constexpr int kHeldAttempts = 10;
+constexpr DWORD kHeldPauseMs = 50;
+
 FileRead unreadable(FileProblem why) { return {FileRead::Status::Unreadable, {}, why}; }
 
 FileProblem problemOf(DWORD error) {
@@ -106,6 +110,38 @@ bool renameOpenFile(HANDLE h, const std::wstring& target) {
     return SetFileInformationByHandle(h, FileRenameInfo, info, static_cast<DWORD>(size)) != 0;
 }
 
+// A program that holds the file open without sharing reads (a sync client
+// writing it) refuses the open with a sharing or lock violation for a
+// moment: tried again as the rename is.
+HANDLE openForReading(const std::wstring& name) {
+    for (int attempt = 1;; ++attempt) {
+        const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) return h;
+        const DWORD err = GetLastError();
+        if ((err != ERROR_SHARING_VIOLATION && err != ERROR_LOCK_VIOLATION) ||
+            attempt == kHeldAttempts)
+            return h;
+        Sleep(kHeldPauseMs);
+    }
+}
+
+// A sync client, a virus scanner or an editor may hold the target open
+// for a moment, without sharing its deletion: the rename is refused with a
+// sharing or lock violation, or access denied. Tried again for half a
+// second in all; then the last refusal is the reason.
+bool renameWithRetries(HANDLE h, const std::wstring& target) {
+    for (int attempt = 1;; ++attempt) {
+        if (renameOpenFile(h, target)) return true;
+        const DWORD err = GetLastError();
+        const bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION ||
+                          err == ERROR_ACCESS_DENIED;
+        if (!held || attempt == kHeldAttempts) return false;
+        Sleep(kHeldPauseMs);
+    }
+}
+
 void deleteOpenFile(HANDLE h) {
     FILE_DISPOSITION_INFO info{TRUE};
     SetFileInformationByHandle(h, FileDispositionInfo, &info, sizeof info);
@@ -127,9 +163,7 @@ FileRead readWholeFile(const std::string& path) {
         static_cast<unsigned long long>(about.nFileSizeHigh) << 32 | about.nFileSizeLow;
     if (size > kMaxFileBytes) return unreadable(FileProblem::TooLarge);
 
-    Handle h(CreateFileW(name.c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle h(openForReading(name));
     if (!h.ok()) {
         const DWORD err = GetLastError();
         if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) return {};
@@ -149,7 +183,8 @@ FileRead readWholeFile(const std::string& path) {
     return out;
 }
 
-FileProblem replaceWholeFile(const std::string& path, const std::string& bytes) {
+FileProblem replaceWholeFile(const std::string& path, const std::string& bytes,
+                             const FileCalls& calls) {
     const std::wstring target = wide(path);
     makeParents(target);
     // A read-only file is refused, as the profile functions refuse it.
@@ -165,17 +200,20 @@ FileProblem replaceWholeFile(const std::string& path, const std::string& bytes) 
     // save that was killed is taken over.
     const std::wstring temp = target + L".tmp";
     HANDLE created = INVALID_HANDLE_VALUE;
+    DWORD err = ERROR_SUCCESS;
     for (int attempt = 0; attempt < 50 && created == INVALID_HANDLE_VALUE; ++attempt) {
-        created = CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        created = calls.createFile(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (created != INVALID_HANDLE_VALUE) break;
-        const DWORD err = GetLastError();
-        if (err != ERROR_SHARING_VIOLATION) return problemOf(err);
+        err = GetLastError();
+        // A file deleted while a scanner still holds it is refused as access
+        // denied until the scanner lets go: the last save's temporary file.
+        if (err != ERROR_SHARING_VIOLATION && err != ERROR_ACCESS_DENIED) return problemOf(err);
         Sleep(20);
     }
     Handle h(created);
-    if (!h.ok()) return FileProblem::Other;
-    if (writeAll(h.get(), bytes) && FlushFileBuffers(h.get()) && renameOpenFile(h.get(), target))
+    if (!h.ok()) return problemOf(err);
+    if (writeAll(h.get(), bytes) && FlushFileBuffers(h.get()) && renameWithRetries(h.get(), target))
         return FileProblem::None;
     const FileProblem why = problemOf(GetLastError());
     deleteOpenFile(h.get());

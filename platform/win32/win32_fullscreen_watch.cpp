@@ -31,15 +31,18 @@ bool isOurs(HWND window) {
     return process == GetCurrentProcessId();
 }
 
-// The shell's own word, read only when an event asks anyway: an exclusive
-// Direct3D game, or presentation mode. It has no event of its own.
-bool shellSaysFullScreen() {
+// The shell's own word: a full-screen application (busy), an exclusive
+// Direct3D game, or presentation mode. It has no event of its own; read only
+// when an event asks anyway, or by the timer while it says full-screen.
+bool shellSaysFullScreen(const FullScreenCalls& calls) {
     QUERY_USER_NOTIFICATION_STATE state{};
-    if (FAILED(SHQueryUserNotificationState(&state))) return false;
-    return state == QUNS_RUNNING_D3D_FULL_SCREEN || state == QUNS_PRESENTATION_MODE;
+    if (FAILED(calls.queryUserState(&state))) return false;
+    return state == QUNS_BUSY || state == QUNS_RUNNING_D3D_FULL_SCREEN ||
+           state == QUNS_PRESENTATION_MODE;
 }
 
 constexpr DWORD kHookFlags = WINEVENT_OUTOFCONTEXT;
+constexpr UINT kShellPollMs = 1000;
 
 }  // namespace
 
@@ -65,10 +68,12 @@ bool isFullScreenWindow(HWND window) {
            client.bottom >= m.bottom;
 }
 
-FullScreenWatch::FullScreenWatch(Callback onChange) : onChange_(std::move(onChange)) {}
+FullScreenWatch::FullScreenWatch(Callback onChange, FullScreenCalls calls)
+    : onChange_(std::move(onChange)), calls_(calls) {}
 
 FullScreenWatch::~FullScreenWatch() {
     if (!started_) return;
+    pollShell(false);
     unhookWindowEvents();
     UnhookWinEvent(foregroundHook_);
     g_watch = nullptr;
@@ -109,7 +114,25 @@ void FullScreenWatch::recheck() {
     if (!started_) return;
     const HWND foreground = GetForegroundWindow();
     followForeground(foreground);
-    tell(isFullScreenWindow(foreground) || shellSaysFullScreen());
+    const bool shell = shellSaysFullScreen(calls_);
+    pollShell(shell);
+    tell(isFullScreenWindow(foreground) || shell);
+}
+
+// Presentation mode and a game's exclusive mode end without a window event:
+// while the shell says full-screen, its state is read again every second.
+void FullScreenWatch::pollShell(bool on) {
+    if (on == (shellTimer_ != 0)) return;
+    if (on) {
+        shellTimer_ = SetTimer(nullptr, 0, kShellPollMs, onShellTimer);
+    } else {
+        KillTimer(nullptr, shellTimer_);
+        shellTimer_ = 0;
+    }
+}
+
+void CALLBACK FullScreenWatch::onShellTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_watch != nullptr) g_watch->recheck();
 }
 
 // The foreground window's own moves, resizes (F11, leaving full-screen in

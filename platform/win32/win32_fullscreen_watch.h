@@ -4,12 +4,19 @@
 // an auto-hidden taskbar; a borderless window at the monitor's rectangle (a
 // video player, a slide show, a game) is.
 //
-// Driven by events only: out-of-context WinEvent hooks, delivered through
-// the message loop of the thread that starts the watch. No timer, no thread,
-// no polling; while nothing changes the watch costs nothing.
+// The shell's own word counts too, read whenever the watch looks: busy (a
+// full-screen application), an exclusive Direct3D game, presentation mode.
+//
+// Driven by events: out-of-context WinEvent hooks, delivered through the
+// message loop of the thread that starts the watch. No thread, and no
+// polling while nothing is full-screen; only while the shell says
+// full-screen, whose end comes with no event, a timer of that thread reads
+// it again.
 #pragma once
 
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <functional>
 #include <string>
@@ -24,13 +31,19 @@ namespace kw::win32 {
 // monitor's rectangle (not only the work area).
 bool isFullScreenWindow(HWND window);
 
+// The system calls behind the shell's word; tests put others in their place.
+struct FullScreenCalls {
+    HRESULT(WINAPI* queryUserState)
+    (QUERY_USER_NOTIFICATION_STATE* state) = SHQueryUserNotificationState;
+};
+
 class FullScreenWatch {
 public:
     // Called with the new answer each time it changes (the first answer
     // counts as a change only when it is true).
     using Callback = std::function<void(bool fullScreen)>;
 
-    explicit FullScreenWatch(Callback onChange);
+    explicit FullScreenWatch(Callback onChange, FullScreenCalls calls = {});
     ~FullScreenWatch();
     FullScreenWatch(const FullScreenWatch&) = delete;
     FullScreenWatch& operator=(const FullScreenWatch&) = delete;
@@ -49,14 +62,18 @@ public:
 private:
     static void CALLBACK onEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
                                  LONG child, DWORD thread, DWORD time);
+    static void CALLBACK onShellTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
     static bool threadScopeWorks();
+    void pollShell(bool on);
     void followForeground(HWND foreground);
     void hookEverywhere();  // LOCATIONCHANGE and DESTROY of every window
     void unhookWindowEvents();
     void tell(bool fullScreen);
 
     Callback onChange_;
+    FullScreenCalls calls_;
     bool started_ = false;
+    UINT_PTR shellTimer_ = 0;
     HWINEVENTHOOK foregroundHook_ = nullptr;
     // LOCATIONCHANGE and DESTROY of the foreground window: scoped to its
     // thread, or for every window when the system refuses that scope.

@@ -20,6 +20,7 @@
 //   gui-objects <hwnd>          the GDI and USER objects of the window's process
 //   endsession <hwnd>           sends WM_QUERYENDSESSION, then WM_ENDSESSION
 //   mutex-held <name>           1 or 0
+//   env <name>                  an environment variable of the programs (APPDATA...)
 //   profile-get <file> <section> <key>  GetPrivateProfileStringW (default "<none>")
 //   monitors                    one line per monitor: x,y,w,h of its rectangle, its DPI
 //   window <title> [popup|borderless]  a target window (runs until it is closed): prints
@@ -252,6 +253,13 @@ int mutexHeld(const wchar_t* name) {
     HANDLE h = OpenMutexW(SYNCHRONIZE, FALSE, name);
     std::printf("%d\n", h ? 1 : 0);
     if (h) CloseHandle(h);
+    return 0;
+}
+
+int env(const wchar_t* name) {
+    wchar_t value[4096] = {};
+    if (!GetEnvironmentVariableW(name, value, ARRAYSIZE(value))) return 1;
+    out(value);
     return 0;
 }
 
@@ -515,6 +523,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"gui-objects") return guiObjects(handle(arg(2)));
     if (cmd == L"endsession") return endSession(handle(arg(2)));
     if (cmd == L"mutex-held") return mutexHeld(arg(2));
+    if (cmd == L"env") return env(arg(2));
     if (cmd == L"monitors") return monitors();
     if (cmd == L"profile-get") return profileGet(arg(2), arg(3), arg(4));
     if (cmd == L"window") return targetWindow(arg(2), arg(3));

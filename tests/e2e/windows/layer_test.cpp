@@ -330,6 +330,9 @@ const Suite kSuites[] = {
     {L"fullscreen", [](const std::wstring&) { fullScreenWatch(); }},
     {L"tray", [](const std::wstring&) { layer::trayIcon(); }},
     {L"icons", [](const std::wstring&) { layer::icons(); }},
+    {L"guard", [](const std::wstring&) { layer::guard(); }},
+    {L"files", [](const std::wstring&) { layer::files(); }},
+    {L"shell-state", [](const std::wstring&) { layer::shellState(); }},
 };
 
 }  // namespace

@@ -1,11 +1,14 @@
 """The settings window: opened from the menu, its form, OK saving the file
 in its own encoding, and the error box, with the reason, when the save is
-refused."""
+refused; the settings in the user's roaming folder when the program's own
+folder takes no new files."""
 import os
+import shutil
+import subprocess
 
 import winrig
 from winrig import (VK_C, VK_RETURN, WS_CAPTION, WS_EX_DLGMODALFRAME, WS_EX_TOOLWINDOW, WS_MAXIMIZEBOX,
-                    WS_MINIMIZEBOX, WS_SYSMENU, WS_THICKFRAME, Program, WineTest, wait_for)
+                    WS_MINIMIZEBOX, WS_SYSMENU, WS_THICKFRAME, Program, WineTest, run_wine, wait_for)
 
 CONTROL_TEXTS = [
     "タスクトレイに入れない（次回から有効）", "多重起動しない（次回から有効）", "魚をダブルクリックで即終了",
@@ -84,6 +87,53 @@ class Settings(WineTest):
         wait_for(lambda: run_value() == ours, 10, "this copy's Run value in the other's place")
         self.assertEqual(self.quit(p), 0)
 
+    def lock(self, folder):
+        """Has the folder refuse new files, as Program Files does to a user.
+        Wine runs as root here and would be let in anyway: the folder is made
+        immutable, which refuses root too."""
+        if subprocess.run(["chattr", "+i", folder], stderr=subprocess.DEVNULL).returncode != 0:
+            self.skipTest("chattr +i is refused here")
+        self.addCleanup(subprocess.run, ["chattr", "-i", folder], check=True)
+
+    def roaming_settings(self):
+        """%APPDATA%\\Kettlewing\\Kettlewing.ini as Windows and as Linux name it;
+        none there yet."""
+        windows = self.rig.driver("env", "APPDATA").strip() + "\\Kettlewing\\Kettlewing.ini"
+        path = run_wine(self.desktop, "winepath", "-u", windows)[1].strip()
+        shutil.rmtree(os.path.dirname(path), ignore_errors=True)
+        self.addCleanup(shutil.rmtree, os.path.dirname(path), ignore_errors=True)
+        return windows, path
+
+    def test_locked_folder_keeps_the_settings_in_appdata(self):
+        beside = "[Unit]\r\nNoTaskTray=1\r\n[Fish]\r\nIntvl=30\r\n"
+        cases = [  # (the file beside the exe, NoTaskTray and Intvl saved)
+            (beside, "1", "30"),
+            (None, "0", "25"),
+        ]
+        for ini, no_tray, interval in cases:
+            with self.subTest(beside=ini):
+                windows, roaming = self.roaming_settings()
+                p = Program(self.rig, ini, start=False)
+                self.lock(p.folder)
+                p, fish = self.start(program=p)
+                if ini:
+                    # Filled from the file beside the exe, and read from there.
+                    with open(roaming, "rb") as f:
+                        self.assertEqual(f.read(), beside.encode())
+                    owner = self.rig.info(self.rig.info(fish).owner)
+                    self.assertEqual(owner.exstyle & WS_EX_TOOLWINDOW, 0)  # NoTaskTray=1 was read
+                box = self.open_settings(p, fish)
+                self.rig.press(VK_RETURN, "Kettlewing 設定")
+                wait_for(lambda: not self.rig.info(box).visible, 10, "the window to hide, saved")
+                self.assertFalse(self.rig.find("Pompitt", "#32770"))  # no error box
+                profile = lambda section, key: self.rig.driver("profile-get", windows, section, key).strip()  # noqa: E731
+                self.assertEqual((profile("Unit", "NoTaskTray"), profile("Fish", "Intvl")), (no_tray, interval))
+                # The folder as it was, the file beside the exe untouched.
+                self.assertEqual(sorted(os.listdir(p.folder)), ["Kettlewing.exe"] + ["Kettlewing.ini"] * bool(ini))
+                if ini:
+                    self.assertEqual(p.read_ini(), beside.encode())
+                self.assertEqual(self.quit(p), 0)
+
     def test_refused_save_says_why(self):
         def folder(ini):  # the file's name is taken by a folder
             os.mkdir(ini)
@@ -93,11 +143,16 @@ class Settings(WineTest):
                 f.write(b"[Fish]\r\nIntvl=30\r\n")
             os.chmod(ini, 0o444)
 
+        def read_only_in_locked_folder(ini):  # the user's choice stays, even there
+            read_only(ini)
+            self.lock(os.path.dirname(ini))
+
         def too_large(ini):
             with open(ini, "wb") as f:
                 f.write(b"[Fish]\r\n" + b";" * (2 << 20))
 
         cases = [(folder, "（通常のファイルではありません）"), (read_only, "（読み取り専用です）"),
+                 (read_only_in_locked_folder, "（読み取り専用です）"),
                  (too_large, "（1 MB を超えるファイルは設定ファイルとして扱いません）")]
         for setup, reason in cases:
             with self.subTest(setup.__name__):
