@@ -36,10 +36,10 @@ bool pumpUntil(Done done, DWORD timeoutMs = 10000) {
 
 // The suites in files of their own, each run by its name from the command
 // line (layer_test.cpp lists them).
-void trayIcon();  // layer_tray.cpp
-void icons();  // layer_icons.cpp
-void guard();  // layer_guard.cpp
-void files();  // layer_files.cpp
+void trayIcon();    // layer_tray.cpp
+void icons();       // layer_icons.cpp
+void guard();       // layer_guard.cpp
+void files();       // layer_files.cpp
 void shellState();  // layer_shell_state.cpp
 
 }  // namespace layer
