@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 namespace layer {
 
@@ -36,5 +37,8 @@ bool pumpUntil(Done done, DWORD timeoutMs = 10000) {
 
 // The suites in files of their own, each run by its name from the command
 // line (layer_test.cpp lists them).
+
+// The settings window and the quit question laid out (layer_layout.cpp).
+void layout(const std::wstring& self);
 
 }  // namespace layer
