@@ -27,7 +27,12 @@ struct DpiFunctions {
     BOOL(WINAPI* adjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
     int(WINAPI* getSystemMetricsForDpi)(int, UINT) = nullptr;
     BOOL(WINAPI* systemParametersInfoForDpi)(UINT, UINT, void*, UINT, UINT) = nullptr;
+    BOOL(WINAPI* setDialogDpiChangeBehavior)(HWND, int, int) = nullptr;
 };
+
+// SetDialogDpiChangeBehavior: the dialog manager leaves a dialog's DPI
+// changes to its procedure.
+constexpr int kDialogDpiChangeAll = 0x0001;  // DDC_DISABLE_ALL
 const DpiFunctions& systemDpiFunctions();
 
 // The DPI the system lays out every window for when the program cannot ask

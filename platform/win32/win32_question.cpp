@@ -117,6 +117,10 @@ INT_PTR answer(HWND dlg, LRESULT result) {
 
 INT_PTR OnInitDialog(HWND dlg, QuestionState& state) {
     SetWindowLongPtrW(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
+    // Windows 10 rescales a dialog's template layout and font on a DPI change
+    // by itself; this box lays itself out.
+    if (state.system->setDialogDpiChangeBehavior)
+        state.system->setDialogDpiChangeBehavior(dlg, kDialogDpiChangeAll, kDialogDpiChangeAll);
     setTexts(dlg, *state.desc);
     const SIZE size = layOut(dlg, state);
     const RECT& work = state.work;

@@ -53,6 +53,7 @@ struct Seen {
     std::vector<UINT> frameDpis;  // AdjustWindowRectExForDpi's
     SIZE frame{};                 // the last window size it answered
     std::vector<UINT> fontDpis;   // SystemParametersInfoForDpi's
+    HWND ownLayout = nullptr;     // the dialog whose DPI changes the dialog manager leaves alone
 };
 Seen g_seen;
 
@@ -85,12 +86,18 @@ BOOL WINAPI metricsForDpi(UINT action, UINT size, void* data, UINT, UINT dpi) {
     return TRUE;
 }
 
+BOOL WINAPI dialogDpiBehavior(HWND dialog, int mask, int values) {
+    if (mask == kw::win32::kDialogDpiChangeAll && values == mask) g_seen.ownLayout = dialog;
+    return TRUE;
+}
+
 DpiFunctions onMonitorAt192() {
     DpiFunctions f = kw::win32::systemDpiFunctions();
     f.getDpiForWindow = windowOnMonitor;
     f.getDpiForMonitor = monitorAt;
     f.adjustWindowRectExForDpi = frameForDpi;
     f.systemParametersInfoForDpi = metricsForDpi;
+    f.setDialogDpiChangeBehavior = dialogDpiBehavior;
     return f;
 }
 
@@ -347,6 +354,8 @@ void CALLBACK LookAtQuestion(HWND, UINT, UINT_PTR timer, DWORD) {
     checkHolds(box, g_asked.dpi, what);
     checkFont(GetDlgItem(box, IDYES), g_asked.japanese, what);
     if (g_asked.moves) {
+        check(g_seen.ownLayout == box,
+              (what + ": the dialog manager leaves its DPI changes to it").c_str());
         moveToDpi(box, g_asked.dpi, 96, true, what + ", dragged onto 96");
         moveToDpi(box, 96, 144, false, what + ", onto 144, no size asked");
     }
