@@ -107,10 +107,8 @@ SettingsWindow::Placement SettingsWindow::place(HFONT font, int dpi) const {
             if (const LONG overlap = p.controls[j].right - r.left; overlap > 0)
                 OffsetRect(&r, overlap, 0);
         }
-        right = std::max<int>({right, c.rect.x + c.rect.w});
-        bottom = std::max<int>({bottom, c.rect.y + c.rect.h});
-        p.client.cx = std::max<LONG>(p.client.cx, r.right);
-        p.client.cy = std::max<LONG>(p.client.cy, r.bottom);
+        right = std::max(right, c.rect.x + c.rect.w);
+        bottom = std::max(bottom, c.rect.y + c.rect.h);
     }
     const int marginX = win32::scaledForDpi(std::max(0, form_.clientWidth - right), dpi);
     const int marginY = win32::scaledForDpi(std::max(0, form_.clientHeight - bottom), dpi);
