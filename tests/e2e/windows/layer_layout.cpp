@@ -372,14 +372,22 @@ HWND makeFish() {
                            nullptr, wc.hInstance, nullptr);
 }
 
+// The question with buttons whose texts are longer than the usual width.
+kw::QuestionDesc longAnswers() {
+    kw::QuestionDesc q = kw::translated(kw::kQuitQuestion);
+    q.yes = "&Yes, let the fish go home now";
+    q.no = "&No, let it fly on";
+    return q;
+}
+
 void askCase(const char* language, const DpiFunctions& system, int dpi, bool moves,
-             const std::string& what) {
+             const std::string& what, kw::QuestionDesc (*asked)() = nullptr) {
     kw::useLanguages({language});
     g_asked = {std::string(language) == "ja_JP", dpi, what, moves};
     const HWND fish = makeFish();
     kw::win32::QuestionBox box(GetModuleHandleW(nullptr), system);
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookAtQuestion);
-    const bool yes = box.ask(nullptr, fish, kw::translated(kw::kQuitQuestion));
+    const bool yes = box.ask(nullptr, fish, asked ? asked() : kw::translated(kw::kQuitQuestion));
     KillTimer(nullptr, timer);
     check(g_asked.seen && !yes, (what + ": shown, answered No").c_str());
     DestroyWindow(fish);
@@ -390,6 +398,8 @@ void question() {
     askCase("en_US", kw::win32::systemDpiFunctions(), dpi, false, "question in English");
     askCase("ja_JP", kw::win32::systemDpiFunctions(), dpi, false, "question in Japanese");
     askCase("en_US", noDpiFunctions(), dpi, false, "question on Windows 7");
+    askCase("en_US", kw::win32::systemDpiFunctions(), dpi, false, "question with long answers",
+            longAnswers);
     g_seen = {};
     askCase("en_US", onMonitorAt192(), kMonitorDpi, true, "question at 192");
     check(!g_seen.frameDpis.empty() && g_seen.frameDpis.front() == kMonitorDpi,
