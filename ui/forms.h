@@ -58,6 +58,9 @@ struct FontDesc {
     std::string_view substitute;  // where the face is missing (Linux)
     int pixelHeight;
     int charset;  // Windows character set number
+    // The texts are in another language than the face was chosen for: the
+    // system's own font for dialogs shows them instead (the core sets it).
+    bool systemFace = false;
 };
 
 // A form as the program declares it: constant data, as many controls as
@@ -190,6 +193,7 @@ FormDesc translated(const DeclaredForm<N>& declared) {
                   declared.clientHeight, declared.font,
                   declared.trackBar,     {declared.controls.begin(), declared.controls.end()}};
     for (ControlDesc& c : form.controls) c.text = tr(c.text);
+    form.font.systemFace = textsTranslated();
     return form;
 }
 
@@ -200,6 +204,7 @@ inline MenuDesc translated(MenuDesc menu) {
 
 inline QuestionDesc translated(QuestionDesc q) {
     for (std::string_view* text : {&q.text, &q.caption, &q.yes, &q.no}) *text = tr(*text);
+    q.font.systemFace = textsTranslated();
     return q;
 }
 

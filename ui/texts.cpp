@@ -131,6 +131,8 @@ std::string_view tr(std::string_view text) {
     return catalog ? catalog->translate(text) : text;
 }
 
+bool textsTranslated() { return chosen().catalog != nullptr; }
+
 std::string fill(std::string_view format, std::initializer_list<std::string_view> values) {
     std::string out;
     auto next = values.begin();

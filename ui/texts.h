@@ -40,6 +40,8 @@ void useLanguages(const std::vector<std::string>& preferred);
 
 // `text` in the chosen language.
 std::string_view tr(std::string_view text);
+// Whether the chosen texts are a translation, not the code's own.
+bool textsTranslated();
 
 // `format` with each "%s" replaced by the next of `values`, in order.
 std::string fill(std::string_view format, std::initializer_list<std::string_view> values);

@@ -6,10 +6,6 @@ namespace kw::win32 {
 
 namespace {
 
-// Looked up at run time: Windows 7 and older Wine have neither function.
-using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
 template <typename Fn>
@@ -20,6 +16,26 @@ Fn lookUp(const wchar_t* dll, const char* name) {
                   : nullptr;
 }
 
+DpiFunctions lookUpAll() {
+    DpiFunctions f;
+    f.getDpiForMonitor = lookUp<decltype(f.getDpiForMonitor)>(L"shcore.dll", "GetDpiForMonitor");
+    f.getDpiForWindow = lookUp<decltype(f.getDpiForWindow)>(L"user32.dll", "GetDpiForWindow");
+    f.adjustWindowRectExForDpi =
+        lookUp<decltype(f.adjustWindowRectExForDpi)>(L"user32.dll", "AdjustWindowRectExForDpi");
+    f.getSystemMetricsForDpi =
+        lookUp<decltype(f.getSystemMetricsForDpi)>(L"user32.dll", "GetSystemMetricsForDpi");
+    f.systemParametersInfoForDpi =
+        lookUp<decltype(f.systemParametersInfoForDpi)>(L"user32.dll", "SystemParametersInfoForDpi");
+    return f;
+}
+
+}  // namespace
+
+const DpiFunctions& systemDpiFunctions() {
+    static const DpiFunctions functions = lookUpAll();
+    return functions;
+}
+
 int systemDpi() {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -27,9 +43,10 @@ int systemDpi() {
     return dpi > 0 ? dpi : kBaseDpi;
 }
 
-int dpiOfMonitor(HMONITOR monitor) {
-    static const auto getDpiForMonitor =
-        lookUp<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
+namespace {
+
+int dpiOfMonitor(HMONITOR monitor, const DpiFunctions& system) {
+    const auto getDpiForMonitor = system.getDpiForMonitor;
     UINT x = 0, y = 0;
     if (getDpiForMonitor && monitor &&
         SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y)) && y > 0)
@@ -39,7 +56,9 @@ int dpiOfMonitor(HMONITOR monitor) {
 
 }  // namespace
 
-int dpiAt(POINT p) { return dpiOfMonitor(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST)); }
+int dpiAt(POINT p, const DpiFunctions& system) {
+    return dpiOfMonitor(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), system);
+}
 
 namespace {
 
@@ -56,7 +75,7 @@ int scaleAt(POINT p) {
     const HMONITOR monitor = MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST);
     MONITORINFO info{};
     info.cbSize = sizeof info;
-    const int scale = scaleForDpi(dpiOfMonitor(monitor));
+    const int scale = scaleForDpi(dpiOfMonitor(monitor, systemDpiFunctions()));
     // Off every monitor the nearest one answers, and is asked again next time.
     if (monitor && GetMonitorInfoW(monitor, &info) && PtInRect(&info.rcMonitor, p))
         known = {info.rcMonitor, scale};
@@ -65,19 +84,32 @@ int scaleAt(POINT p) {
 
 void forgetMonitorScales() { known = {}; }
 
-int dpiOf(HWND hwnd) {
-    static const auto getDpiForWindow = lookUp<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
-    if (getDpiForWindow && hwnd) {
-        if (const UINT dpi = getDpiForWindow(hwnd); dpi > 0) return static_cast<int>(dpi);
+int dpiOf(HWND hwnd, const DpiFunctions& system) {
+    if (system.getDpiForWindow && hwnd) {
+        if (const UINT dpi = system.getDpiForWindow(hwnd); dpi > 0) return static_cast<int>(dpi);
     }
-    return dpiOfMonitor(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST));
+    return dpiOfMonitor(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), system);
 }
 
-void adjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi) {
-    static const auto adjustForDpi =
-        lookUp<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
-    if (adjustForDpi && adjustForDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi))) return;
-    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+// Without the function the frame is the system DPI's: a window laid out for
+// another DPI gets that frame scaled.
+void adjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi,
+                            const DpiFunctions& system) {
+    if (system.adjustWindowRectExForDpi &&
+        system.adjustWindowRectExForDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi)))
+        return;
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const int at = systemDpi();
+    rect.left += MulDiv(frame.left, dpi, at);
+    rect.top += MulDiv(frame.top, dpi, at);
+    rect.right += MulDiv(frame.right, dpi, at);
+    rect.bottom += MulDiv(frame.bottom, dpi, at);
+}
+
+int systemMetricForDpi(int index, int dpi, const DpiFunctions& system) {
+    if (system.getSystemMetricsForDpi) return system.getSystemMetricsForDpi(index, dpi);
+    return MulDiv(GetSystemMetrics(index), dpi, systemDpi());
 }
 
 RECT workAreaAt(POINT p) {

@@ -37,9 +37,27 @@ HFONT createFont(const FontDesc& desc, int dpi) {
                        VARIABLE_PITCH | FF_SWISS, face.c_str());
 }
 
+// The font of message boxes, at `dpi`. SystemParametersInfo answers for the
+// system DPI only, so without the per-DPI function its size is scaled.
+HFONT createMessageFont(int dpi, const DpiFunctions& system) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (system.systemParametersInfoForDpi &&
+        system.systemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
+                                          static_cast<UINT>(dpi)))
+        return CreateFontIndirectW(&metrics.lfMessageFont);
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return nullptr;
+    metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, systemDpi());
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
 }  // namespace
 
-Font::Font(const FontDesc& desc, int dpi) : font_(createFont(desc, dpi)) {}
+Font::Font(const FontDesc& desc, int dpi, const DpiFunctions& system)
+    : font_(desc.systemFace ? createMessageFont(dpi, system) : nullptr) {
+    if (!font_) font_ = createFont(desc, dpi);
+}
 
 Font::~Font() {
     if (font_) DeleteObject(font_);

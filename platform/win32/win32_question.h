@@ -6,29 +6,27 @@
 
 #include <windows.h>
 
-#include <memory>
-
-#include "platform/win32/win32_font.h"
+#include "platform/win32/win32_dpi.h"
 #include "ui/forms.h"
 
 namespace kw::win32 {
 
 class QuestionBox final {
 public:
-    explicit QuestionBox(HINSTANCE instance);
+    explicit QuestionBox(HINSTANCE instance, const DpiFunctions& system = systemDpiFunctions());
     QuestionBox(const QuestionBox&) = delete;
     QuestionBox& operator=(const QuestionBox&) = delete;
 
     // Owned by `owner`: it stays on top with it, and the owner takes no
-    // clicks while the box is open. True for Yes.
-    // Owned by `owner`, centred on the monitor of `over` (the fish; the
-    // owner's own when there is none) at that monitor's DPI.
+    // clicks while the box is open. Centred on the monitor of `over` (the
+    // fish; the owner's own when there is none) at that monitor's DPI, and
+    // laid out anew when it is moved onto a monitor of another DPI. True for
+    // Yes.
     bool ask(HWND owner, HWND over, const QuestionDesc& question);
 
 private:
     HINSTANCE instance_;
-    std::unique_ptr<Font> font_;  // the question's, made for the DPI it was last asked at
-    int fontDpi_ = 0;
+    DpiFunctions system_;
 };
 
 }  // namespace kw::win32

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_font.h"
 #include "platform/win32/win32_window.h"
 
@@ -22,13 +23,14 @@ namespace kw::win32 {
 class SettingsWindow final {
 public:
     SettingsWindow(HINSTANCE instance, Events& events, const AppIcons& icons, HWND owner,
-                   const FormDesc& form);
+                   const FormDesc& form, const DpiFunctions& system = systemDpiFunctions());
     ~SettingsWindow();
     SettingsWindow(const SettingsWindow&) = delete;
     SettingsWindow& operator=(const SettingsWindow&) = delete;
 
     // Centred on the work area of the pointer's monitor the first time,
-    // afterwards where it was left; laid out for its monitor's DPI.
+    // afterwards where it was left; laid out for its monitor's DPI, every
+    // control at least as large as its text needs in the font in use.
     void show();
     // A minimised window back, with the focus; any other left as it is.
     void restore();
@@ -40,8 +42,17 @@ public:
     bool dialogMessage(MSG& msg);
 
 private:
+    // Where each of the form's controls goes at one DPI, in the client
+    // area's pixels, and the client area's size.
+    struct Placement {
+        std::vector<RECT> controls;  // in the form's order
+        SIZE client;
+    };
+
     void build(int dpi);
-    void layOut(int dpi);
+    Placement place(HFONT font, int dpi) const;
+    SIZE frameSize(SIZE client, int dpi) const;
+    SIZE layOut(int dpi);
     void centre(const RECT& work);
     void set(ControlId id, int state);
     const ControlDesc* described(HWND control) const;
@@ -50,6 +61,7 @@ private:
     LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void OnCommand(HWND control, UINT code);
     void OnHScroll(HWND control);
+    LRESULT OnGetDpiScaledSize(int dpi, SIZE& size);
     void OnDpiChanged(int dpi, const RECT& suggested);
     void OnClose();
 
@@ -57,8 +69,10 @@ private:
     Events& events_;
     HWND owner_;
     const FormDesc form_;  // a copy: the core hands over a translated temporary
+    const DpiFunctions system_;
     HWND hwnd_ = nullptr;
     std::unique_ptr<Font> font_;
+    int dpi_ = 0;  // the DPI the window is laid out for
     // What the program set before the window was made, in order: checked 0/1,
     // a track bar's position.
     std::vector<std::pair<ControlId, int>> states_;

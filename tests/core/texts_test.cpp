@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/fixture.h"
+#include "ui/forms.h"
 #include "ui/messages.h"
 #include "ui/texts.h"
 
@@ -32,6 +33,19 @@ TEST(Texts, TheUsersLanguageChoosesTheCatalog) {
         app.onMenu(MenuCommand::Quit);
         ASSERT_EQ(p.questions.size(), 1u);
         EXPECT_EQ(p.questions[0], c.question);
+    }
+    useLanguages({"ja"});
+}
+
+// The face the forms name is chosen for the Japanese texts; translated ones
+// ask the platform for the system's own font.
+TEST(Texts, TranslatedFormsAskForTheSystemsFont) {
+    for (const char* language : {"ja_JP", "en_US"}) {
+        SCOPED_TRACE(language);
+        useLanguages({language});
+        const bool translated = std::string(language) != "ja_JP";
+        EXPECT_EQ(kw::translated(kSettingsForm).font.systemFace, translated);
+        EXPECT_EQ(kw::translated(kQuitQuestion).font.systemFace, translated);
     }
     useLanguages({"ja"});
 }

@@ -6,6 +6,8 @@
 //   info <hwnd>                 rect, client size, style, exstyle, owner, visible, shape,
 //                               class, title
 //   children <hwnd>             one line per child: id, class, text (line breaks as "\n")
+//   places <hwnd>               one line per child: id, x,y,w,h in the client area; then
+//                               "client w,h"
 //   menu                        "open" and the items of the open popup menu
 //   menus                       how many popup menus are open
 //   foreground                  the foreground window's handle
@@ -139,6 +141,23 @@ int children(HWND h) {
         std::printf("%d\t", GetDlgCtrlID(c));
         out(classOf(c) + L"\t" + text + L"\t" + (IsWindowVisible(c) ? L"1" : L"0"));
     }
+    return 0;
+}
+
+// One line per child: its id and its rectangle in the parent's client area,
+// then the client area's size: "client w,h".
+int places(HWND h) {
+    if (!IsWindow(h)) return 1;
+    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT r{};
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
+        std::printf("%d %ld,%ld,%ld,%ld\n", GetDlgCtrlID(c), r.left, r.top, r.right - r.left,
+                    r.bottom - r.top);
+    }
+    RECT client{};
+    GetClientRect(h, &client);
+    std::printf("client %ld,%ld\n", client.right, client.bottom);
     return 0;
 }
 
@@ -508,6 +527,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"find") return find(arg(2), arg(3));
     if (cmd == L"info") return info(handle(arg(2)));
     if (cmd == L"children") return children(handle(arg(2)));
+    if (cmd == L"places") return places(handle(arg(2)));
     if (cmd == L"menu") return menu();
     if (cmd == L"foreground") return foreground();
     if (cmd == L"window-at") return windowAt(num(2), num(3));

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 namespace layer {
 
@@ -41,5 +42,8 @@ void icons();       // layer_icons.cpp
 void guard();       // layer_guard.cpp
 void files();       // layer_files.cpp
 void shellState();  // layer_shell_state.cpp
+
+// The settings window and the quit question laid out (layer_layout.cpp).
+void layout(const std::wstring& self);
 
 }  // namespace layer

@@ -333,6 +333,7 @@ const Suite kSuites[] = {
     {L"guard", [](const std::wstring&) { layer::guard(); }},
     {L"files", [](const std::wstring&) { layer::files(); }},
     {L"shell-state", [](const std::wstring&) { layer::shellState(); }},
+    {L"layout", layer::layout},
 };
 
 }  // namespace

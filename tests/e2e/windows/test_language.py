@@ -38,12 +38,16 @@ class Language(WineTest):
         box = self.rig.wait_window("Kettlewing Settings")
         kids = self.rig.children(box)
         self.assertEqual(sorted(t for _, _, t, _ in kids if t), sorted(CONTROL_TEXTS))
+        # Each control holds its text in the system's font: the layer suite
+        # "layout" measures them in-process (test_layer.py).
+        self.assert_holds_its_controls(box)
         self.rig.driver("close", box)  # as its close box does
         wait_for(lambda: not self.rig.info(box).visible, 10, "the settings window to hide")
 
         self.click(x + 30, y + 30, repeat=2)
         question = self.rig.wait_window("Confirm")
         self.assertEqual(sorted(t for t in self.rig.texts(question) if t), sorted(QUESTION_TEXTS))
+        self.assert_holds_its_controls(question)
         self.key_in("Confirm", "n")
         wait_for(lambda: not self.rig.find("Confirm"), 10, "the question to close")
         self.assertEqual(self.quit(p), 0)

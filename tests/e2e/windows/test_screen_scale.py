@@ -110,7 +110,7 @@ class ScaleTwo(WineTest):
         self.rig.press(VK_Y, "確認")
         self.assertEqual(p.exit_code(), 0)
 
-    def test_settings_window_and_question_box_grow_with_the_dpi(self):
+    def test_settings_window_and_question_box_grow_with_the_dpi_and_hold_their_controls(self):
         self.addCleanup(self.set_dpi, 192)
         measured = {}
         for dpi in (96, 192):
@@ -127,6 +127,8 @@ class ScaleTwo(WineTest):
             self.open_from_menu(at, VK_X)
             box = self.rig.wait_window("確認")
             for name, hwnd in (("settings", settings), ("question", box)):
+                with self.subTest(window=name, dpi=dpi):
+                    self.assert_holds_its_controls(hwnd)
                 wx, wy, w, h = self.rig.info(hwnd).rect
                 measured[dpi, name] = (w, h, ink(self.desktop.grab(*x_of(wx, wy), w, h)))
             self.assertEqual(self.rig.info(settings).client, (240, 233) if dpi == 96 else (480, 466))

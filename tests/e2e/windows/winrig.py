@@ -154,6 +154,13 @@ class Rig:
     def texts(self, hwnd):
         return [c[2] for c in self.children(hwnd)]
 
+    def places(self, hwnd):
+        """The client area's (w, h) and each child's (id, (x, y, w, h)) in it."""
+        *kids, client = self.driver("places", hwnd).splitlines()
+        rows = [(int(cid), tuple(int(v) for v in rect.split(",")))
+                for cid, rect in (line.split() for line in kids)]
+        return tuple(int(v) for v in client.split()[1].split(",")), rows
+
     def mutex_held(self):
         return self.driver("mutex-held", "MutexKettlewing").strip() == "1"
 
@@ -335,6 +342,13 @@ class WineTest(unittest.TestCase):
         # Wine's desktop process belongs to this X display: stop it with the server.
         stop_wine(cls.desktop)
         cls.desktop.stop()
+
+    def assert_holds_its_controls(self, hwnd):
+        """Every child of the window wholly inside its client area."""
+        (cw, ch), kids = self.rig.places(hwnd)
+        for cid, (x, y, w, h) in kids:
+            self.assertTrue(x >= 0 and y >= 0 and x + w <= cw and y + h <= ch,
+                            f"control {cid} at {(x, y, w, h)} in a client area of {(cw, ch)}")
 
     def tearDown(self):
         self.rig.stop_all()
