@@ -325,8 +325,7 @@ void FishWindow::OnMouseUp(MouseButton button, LPARAM lp) {
 
 void FishWindow::OnMouseMove() {
     if (!dragging_) return;
-    POINT p{};
-    GetCursorPos(&p);
+    const Point p = pointerPosition();
     const Point topLeft{p.x - dragOffset_.x, p.y - dragOffset_.y};
     moveTo(topLeft.x, topLeft.y);
     events_.onFishDragged(topLeft);

@@ -94,6 +94,12 @@ void Win32Platform::guardRelease() { guard_.release(); }
 
 void Win32Platform::setTaskbarButton(bool shown, const std::string& title) {
     owner_ = std::make_unique<OwnerWindow>(instance_, *events_, icons_, shown, title);
+    // Nobody sees a locked or disconnected session: the fish rests, neither
+    // ticking nor watching the pointer, and carries on where it was after.
+    owner_->setOnSessionAway([this](bool away) {
+        clock_->rest(away);
+        pointerWatch_->rest(away);
+    });
 }
 
 void Win32Platform::runLoop() {

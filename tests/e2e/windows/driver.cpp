@@ -28,6 +28,10 @@
 //   order <title> <what>        has the target window do it, and returns when it is done:
 //                               full (borderless at its monitor's rectangle), max, restore,
 //                               min, foreground, close
+//   session <hwnd> <reason>     sends WM_WTSSESSION_CHANGE for this session, as the system
+//                               does, and returns once it was handled: lock, unlock,
+//                               console-disconnect, console-connect, remote-disconnect,
+//                               remote-connect
 //   reg-get <name>              the data of a value in the user's Run key
 //   reg-set <name> <data>       sets it (REG_SZ)
 //   reg-del <name>              removes it
@@ -429,6 +433,31 @@ int order(const wchar_t* title, const std::wstring& what) {
     return done == 1 ? 0 : 1;
 }
 
+int session(HWND h, const std::wstring& reason) {
+    const struct {
+        const wchar_t* name;
+        WPARAM code;
+    } reasons[] = {
+        {L"console-connect", WTS_CONSOLE_CONNECT},
+        {L"console-disconnect", WTS_CONSOLE_DISCONNECT},
+        {L"remote-connect", WTS_REMOTE_CONNECT},
+        {L"remote-disconnect", WTS_REMOTE_DISCONNECT},
+        {L"lock", WTS_SESSION_LOCK},
+        {L"unlock", WTS_SESSION_UNLOCK},
+    };
+    DWORD id = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &id);
+    for (const auto& r : reasons) {
+        if (reason != r.name) continue;
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(h, WM_WTSSESSION_CHANGE, r.code, static_cast<LPARAM>(id),
+                                   SMTO_ABORTIFHUNG, 10000, &result)
+                   ? 0
+                   : 1;
+    }
+    return 1;
+}
+
 // ---- the user's Run key ----
 
 constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -499,6 +528,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"profile-get") return profileGet(arg(2), arg(3), arg(4));
     if (cmd == L"window") return targetWindow(arg(2), arg(3));
     if (cmd == L"order") return order(arg(2), arg(3));
+    if (cmd == L"session") return session(handle(arg(2)), arg(3));
     if (cmd == L"reg-get") return regGet(arg(2));
     if (cmd == L"reg-set") return regSet(arg(2), arg(3));
     if (cmd == L"reg-del") return regDel(arg(2));

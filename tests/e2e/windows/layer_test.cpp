@@ -328,6 +328,7 @@ struct Suite {
 const Suite kSuites[] = {
     {L"run-key", runKey},
     {L"fullscreen", [](const std::wstring&) { fullScreenWatch(); }},
+    {L"pointer", [](const std::wstring&) { layer::pointerReading(); }},
 };
 
 }  // namespace
