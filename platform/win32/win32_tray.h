@@ -27,6 +27,9 @@ public:
     // A message the window it reports to received: true when it was the
     // icon's input or the taskbar's return.
     bool OnWindowMessage(UINT msg, LPARAM lp);
+    // A menu closed without a command: true when the icon took the keyboard
+    // back itself.
+    bool OnMenuDismissed() { return false; }
 
 private:
     void OnIconInput(UINT mouseMessage);
