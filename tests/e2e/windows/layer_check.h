@@ -37,5 +37,6 @@ bool pumpUntil(Done done, DWORD timeoutMs = 10000) {
 // The suites in files of their own, each run by its name from the command
 // line (layer_test.cpp lists them).
 void pointerReading();  // layer_pointer.cpp
+void tickClockRest();   // layer_rest.cpp
 
 }  // namespace layer

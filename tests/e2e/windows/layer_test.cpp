@@ -329,6 +329,7 @@ const Suite kSuites[] = {
     {L"run-key", runKey},
     {L"fullscreen", [](const std::wstring&) { fullScreenWatch(); }},
     {L"pointer", [](const std::wstring&) { layer::pointerReading(); }},
+    {L"tick-rest", [](const std::wstring&) { layer::tickClockRest(); }},
 };
 
 }  // namespace
