@@ -19,9 +19,9 @@ OnTopKeeper::~OnTopKeeper() { keep(false); }
 void OnTopKeeper::keep(bool on) {
     if (on == (hook_ != nullptr)) return;
     if (on) {
-        hook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
-                                OnForeground, 0, 0,
-                                WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+        hook_ =
+            SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, OnForeground,
+                            0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
         if (hook_) g_keeper = this;
         return;
     }
@@ -30,8 +30,7 @@ void OnTopKeeper::keep(bool on) {
     g_keeper = nullptr;
 }
 
-void CALLBACK OnTopKeeper::OnForeground(HWINEVENTHOOK hook, DWORD, HWND, LONG, LONG, DWORD,
-                                        DWORD) {
+void CALLBACK OnTopKeeper::OnForeground(HWINEVENTHOOK hook, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
     if (g_keeper && g_keeper->hook_ == hook) g_keeper->raise_();
 }
 
