@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/win32/win32_dpi.h"
+#include "platform/win32/win32_foreground.h"
 #include "platform/win32/win32_pointer.h"
 #include "platform/win32/win32_text.h"
 
@@ -222,18 +223,9 @@ void FishWindow::popupMenu(Point screen) {
         events_.onMenu(static_cast<MenuCommand>(cmd - 1));
     else if (tray_.OnMenuDismissed())
         return;  // the tray gave the keyboard back to the icon
-    giveForegroundBack(before);
-}
-
-// The menu made the owner window foreground. When it is still (the menu was
-// dismissed, Sleep was chosen, the question was answered No), the window
-// that had the keyboard before gets it back; one the user clicked or a window
-// of ours that came up (the settings) keeps it. Windows lets us: the
-// foreground is still ours.
-void FishWindow::giveForegroundBack(HWND before) {
-    const HWND now = GetForegroundWindow();
-    if (now != owner_ && now != nullptr) return;
-    if (before && before != owner_ && IsWindow(before)) SetForegroundWindow(before);
+    // The menu made the owner window foreground: dismissed, or Sleep chosen,
+    // the window that had the keyboard gets it back.
+    giveForegroundBack(before, owner_);
 }
 
 // An open menu holds the mouse: a right press on the icon reaches the menu,

@@ -61,7 +61,6 @@ private:
     void OnClose();
     HMENU menu();
     int trackMenu(Point screen);
-    void giveForegroundBack(HWND before);
     void keepOnTop();
     void endDrag();
 

@@ -38,5 +38,6 @@ bool pumpUntil(Done done, DWORD timeoutMs = 10000) {
 // line (layer_test.cpp lists them).
 void pointerReading();  // layer_pointer.cpp
 void tickClockRest();   // layer_rest.cpp
+void foregroundBack();  // layer_foreground.cpp
 
 }  // namespace layer

@@ -330,6 +330,7 @@ const Suite kSuites[] = {
     {L"fullscreen", [](const std::wstring&) { fullScreenWatch(); }},
     {L"pointer", [](const std::wstring&) { layer::pointerReading(); }},
     {L"tick-rest", [](const std::wstring&) { layer::tickClockRest(); }},
+    {L"foreground-back", [](const std::wstring&) { layer::foregroundBack(); }},
 };
 
 }  // namespace

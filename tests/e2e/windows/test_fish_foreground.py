@@ -1,5 +1,6 @@
 """The fish among other programs' windows, on the Windows build under Wine: a
-menu on it gives the keyboard back to the window that had it, and another
+menu on it or its quit question gives the keyboard back to the window that
+had it, and another
 top-most window that comes to the front does not keep the fish below it.
 
 Windows' foreground and Z order are read by the driver. Its target windows
@@ -41,6 +42,20 @@ class FishForeground(WineTest):
                     self.rig.pick(menu, 0)
                 wait_for(lambda: self.rig.menus() == 0, 10, "the menu to close")
                 wait_for(lambda: self.foreground() == t.hwnd, 10, "T in the foreground again")
+        self.assertEqual(self.quit(p), 0)
+
+    def test_the_question_answered_no_gives_the_keyboard_back(self):
+        # Under Wine the window manager also focuses T when the managed box
+        # closes: this holds the end state; the layer suite foreground-back
+        # shows the program's own step, which Windows needs.
+        p, fish, at = self.held_fish()
+        t = self.target("T")
+        t.foreground()
+        self.click(*at, repeat=2)
+        self.rig.press(0x4E, "確認")  # N: the box had the keyboard
+        wait_for(lambda: not self.rig.find("確認"), 10, "the question to close")
+        wait_for(lambda: self.foreground() == t.hwnd, 10, "T in the foreground again")
+        self.assertTrue(p.running())
         self.assertEqual(self.quit(p), 0)
 
     def test_back_above_a_top_most_window_when_the_foreground_changes(self):
