@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/win32/win32_dpi.h"
+#include "platform/win32/win32_foreground.h"
 #include "platform/win32/win32_pointer.h"
 #include "platform/win32/win32_text.h"
 
@@ -63,8 +64,12 @@ FishWindow::FishWindow(HINSTANCE instance, Events& events, Tray& tray, const App
     registerWindowClass(instance, kClassName, Proc, icons, CS_DBLCLKS);
     width_ = frames.empty() ? 0 : frames.front().width;
     height_ = frames.empty() ? 0 : frames.front().height;
-    hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST, kClassName, wide(caption).c_str(),
-                            WS_POPUP, 0, 0, width_, height_, owner, nullptr, instance, this);
+    // WS_EX_NOACTIVATE: Windows never makes it the foreground window, not on a
+    // click, nor when the user closes or minimises the window in front.
+    // WS_EX_TOOLWINDOW: in no Alt+Tab list, and on every virtual desktop.
+    hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW,
+                            kClassName, wide(caption).c_str(), WS_POPUP, 0, 0, width_, height_,
+                            owner, nullptr, instance, this);
     if (!hwnd_) {
         failure_ = failureText("CreateWindowEx", GetLastError());
         return;
@@ -116,7 +121,11 @@ void FishWindow::show() {
     ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
     SetWindowPos(hwnd_, heldOff_ ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    keepOnTop();
 }
+
+// Kept above other top-most windows while shown and no box holds it off.
+void FishWindow::keepOnTop() { onTop_.keep(IsWindowVisible(hwnd_) && !heldOff_); }
 
 void FishWindow::showFrame(int frame) {
     if (frame < 0 || frame >= static_cast<int>(frames_.size())) return;
@@ -130,7 +139,10 @@ void FishWindow::moveTo(int left, int top) {
     moving_ = false;
 }
 
-void FishWindow::hide() { ShowWindow(hwnd_, SW_HIDE); }
+void FishWindow::hide() {
+    ShowWindow(hwnd_, SW_HIDE);
+    keepOnTop();
+}
 
 // Raised, never activated: Wine hands a window that was once active to the
 // window manager at its next move, and the fish would get a frame and jump.
@@ -159,6 +171,7 @@ void FishWindow::holdOffForBox(bool held) {
         moveWatch_ = nullptr;
         underBox = nullptr;
     }
+    keepOnTop();
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -198,6 +211,7 @@ void FishWindow::popupMenu(Point screen) {
         return;
     }
     menuOpen_ = true;
+    const HWND before = GetForegroundWindow();
     int cmd = 0;
     do {
         reopen_ = false;
@@ -205,8 +219,13 @@ void FishWindow::popupMenu(Point screen) {
         screen = reopenAt_;
     } while (reopen_);
     menuOpen_ = false;
-    if (cmd <= 0) return;
-    events_.onMenu(static_cast<MenuCommand>(cmd - 1));
+    if (cmd > 0)
+        events_.onMenu(static_cast<MenuCommand>(cmd - 1));
+    else if (tray_.OnMenuDismissed())
+        return;  // the tray gave the keyboard back to the icon
+    // The menu made the owner window foreground: dismissed, or Sleep chosen,
+    // the window that had the keyboard gets it back.
+    giveForegroundBack(before, owner_);
 }
 
 // An open menu holds the mouse: a right press on the icon reaches the menu,
@@ -325,8 +344,7 @@ void FishWindow::OnMouseUp(MouseButton button, LPARAM lp) {
 
 void FishWindow::OnMouseMove() {
     if (!dragging_) return;
-    POINT p{};
-    GetCursorPos(&p);
+    const Point p = pointerPosition();
     const Point topLeft{p.x - dragOffset_.x, p.y - dragOffset_.y};
     moveTo(topLeft.x, topLeft.y);
     events_.onFishDragged(topLeft);

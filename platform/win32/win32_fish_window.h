@@ -1,5 +1,6 @@
 // The fish window: a layered, always-on-top popup whose navy pixels are
-// see-through and let clicks pass; one prepared bitmap per frame. It reports
+// see-through and let clicks pass; one prepared bitmap per frame. It is
+// never activated, and kept above other programs' top-most windows. It reports
 // raw mouse input; the core decides the rest. The notification-area icon
 // reports to this window, which hands those messages to the tray.
 #pragma once
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/win32/win32_on_top.h"
 #include "platform/win32/win32_tray.h"
 #include "platform/win32/win32_window.h"
 
@@ -33,6 +35,7 @@ public:
     void replaceFrames(const std::vector<Image>& frames);
     void moveTo(int left, int top);
     void hide();
+    // Raised to the top of the top-most windows, not activated.
     void foreground();
     // While a box is shown: no longer top-most nor taking the mouse, and
     // see-through wherever a window of the program lies above it.
@@ -58,6 +61,7 @@ private:
     void OnClose();
     HMENU menu();
     int trackMenu(Point screen);
+    void keepOnTop();
     void endDrag();
 
     Events& events_;
@@ -81,6 +85,7 @@ private:
     Point lastPress_{};     // where the last press was, in the window
     bool heldOff_ = false;  // a box is shown
     HHOOK moveWatch_ = nullptr;
+    OnTopKeeper onTop_{[this] { foreground(); }};
 };
 
 }  // namespace kw::win32

@@ -7,7 +7,8 @@ namespace kw::win32 {
 
 namespace {
 constexpr wchar_t kClassName[] = L"KettlewingApp";
-}
+constexpr UINT_PTR kSessionRetryTimer = 1;
+}  // namespace
 
 OwnerWindow::OwnerWindow(HINSTANCE instance, Events& events, const AppIcons& icons,
                          bool taskbarButton, const std::string& title)
@@ -25,21 +26,27 @@ OwnerWindow::OwnerWindow(HINSTANCE instance, Events& events, const AppIcons& ico
         // and the menus read their keys through this one.
         SetWindowRgn(hwnd_, CreateRectRgn(0, 0, 0, 0), FALSE);
         ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
-        return;
-    }
-    // A visible, unowned window of zero size in the middle of the screen: the
-    // taskbar lists it under its title and icon, and nothing of it shows.
-    const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
-    const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    hwnd_ = CreateWindowExW(0, kClassName, caption.c_str(),
+    } else {
+        // A visible, unowned window of zero size in the middle of the screen:
+        // the taskbar lists it under its title and icon, and nothing of it shows.
+        const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+        const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+        hwnd_ =
+            CreateWindowExW(0, kClassName, caption.c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
                             x, y, 0, 0, nullptr, nullptr, instance, this);
-    setWindowIcons(hwnd_, dpiOf(hwnd_));
-    SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+        setWindowIcons(hwnd_, dpiOf(hwnd_));
+        SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+    }
+    session_ = std::make_unique<SessionWatch>(hwnd_, kSessionRetryTimer);
 }
 
-OwnerWindow::~OwnerWindow() { DestroyWindow(hwnd_); }
+// The session's notices are given up before the window goes.
+OwnerWindow::~OwnerWindow() {
+    session_.reset();
+    DestroyWindow(hwnd_);
+}
 
 LRESULT CALLBACK OwnerWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     OwnerWindow* self = windowObject<OwnerWindow>(hwnd, msg, lp);
@@ -47,6 +54,8 @@ LRESULT CALLBACK OwnerWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CLOSE: self->OnClose(); return 0;
     case WM_QUERYENDSESSION: return TRUE;
+    case WM_WTSSESSION_CHANGE: self->OnSessionChange(wp); return 0;
+    case WM_TIMER: self->OnTimer(wp); return 0;
     // Sent to every top-level window when monitors or their scales change.
     case WM_DISPLAYCHANGE:
     case WM_SETTINGCHANGE:
@@ -63,6 +72,14 @@ LRESULT CALLBACK OwnerWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 void OwnerWindow::OnDesktopChange(UINT msg, WPARAM wp) {
     if (msg == WM_SETTINGCHANGE && wp != SPI_SETWORKAREA) return;
     if (onDesktopChange_) onDesktopChange_();
+}
+
+void OwnerWindow::OnSessionChange(WPARAM reason) {
+    if (session_ && session_->OnChange(reason) && onSessionAway_) onSessionAway_(session_->away());
+}
+
+void OwnerWindow::OnTimer(UINT_PTR id) {
+    if (session_) session_->OnTimer(id);
 }
 
 // Closing the application (taskbar button, taskkill) ends it like a quit

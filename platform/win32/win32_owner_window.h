@@ -8,9 +8,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/events.h"
+#include "platform/win32/win32_session.h"
 #include "platform/win32/win32_window.h"
 
 namespace kw::win32 {
@@ -29,16 +31,25 @@ public:
     void setOnDesktopChange(std::function<void()> handler) {
         onDesktopChange_ = std::move(handler);
     }
+    // Called with true when the session is locked or disconnected, with
+    // false when the user is back.
+    void setOnSessionAway(std::function<void(bool)> handler) {
+        onSessionAway_ = std::move(handler);
+    }
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void OnClose();
 
     void OnDesktopChange(UINT msg, WPARAM wp);
+    void OnSessionChange(WPARAM reason);
+    void OnTimer(UINT_PTR id);
 
     Events& events_;
     HWND hwnd_ = nullptr;
     std::function<void()> onDesktopChange_;
+    std::unique_ptr<SessionWatch> session_;
+    std::function<void(bool)> onSessionAway_;
 };
 
 }  // namespace kw::win32

@@ -8,6 +8,7 @@
 #include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_fish_window.h"
+#include "platform/win32/win32_foreground.h"
 #include "platform/win32/win32_fullscreen_watch.h"
 #include "platform/win32/win32_languages.h"
 #include "platform/win32/win32_owner_window.h"
@@ -94,6 +95,12 @@ void Win32Platform::guardRelease() { guard_.release(); }
 
 void Win32Platform::setTaskbarButton(bool shown, const std::string& title) {
     owner_ = std::make_unique<OwnerWindow>(instance_, *events_, icons_, shown, title);
+    // Nobody sees a locked or disconnected session: the fish rests, neither
+    // ticking nor watching the pointer, and carries on where it was after.
+    owner_->setOnSessionAway([this](bool away) {
+        clock_->rest(away);
+        pointerWatch_->rest(away);
+    });
 }
 
 void Win32Platform::runLoop() {
@@ -169,16 +176,23 @@ std::string Win32Platform::setAutostart(bool on) {
 
 // ---- boxes ------------------------------------------------------------------
 
+// A box that closes activates its owner, the owner window: the window that
+// had the keyboard before the box gets it back.
 bool Win32Platform::ask(const QuestionDesc& question) {
     const FishHeldOff off(fish_.get());
-    return question_.ask(boxOwner(), fish_ ? fish_->handle() : nullptr, question);
+    const HWND before = GetForegroundWindow();
+    const bool yes = question_.ask(boxOwner(), fish_ ? fish_->handle() : nullptr, question);
+    giveForegroundBack(before, boxOwner());
+    return yes;
 }
 
 // On top like the fish it stands for.
 void Win32Platform::showError(const std::string& text, const std::string& caption) {
     const FishHeldOff off(fish_.get());
+    const HWND before = GetForegroundWindow();
     MessageBoxW(boxOwner(), wide(text).c_str(), wide(caption).c_str(),
                 MB_ICONERROR | MB_OK | MB_TOPMOST);
+    giveForegroundBack(before, boxOwner());
 }
 
 // ---- tray -------------------------------------------------------------------

@@ -34,10 +34,23 @@ bool listenToMouse(DWORD flags, HWND target) {
 
 }  // namespace
 
-Point pointerPosition() {
+// Before any read has succeeded, the middle of the primary monitor: the
+// fish heads for somewhere on the screen, not for its corner.
+PointerReader::PointerReader(PointerSystem system)
+    : system_(system), last_{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2} {
+}
+
+// Windows fails GetCursorPos while the input desktop is not ours (locked,
+// UAC, switched away) and may write 0,0 into the point meanwhile.
+Point PointerReader::read() {
     POINT p{};
-    GetCursorPos(&p);
-    return {p.x, p.y};
+    if (system_.getCursorPos(&p)) last_ = {p.x, p.y};
+    return last_;
+}
+
+Point pointerPosition() {
+    static PointerReader reader;
+    return reader.read();
 }
 
 PointerWatch::PointerWatch(HINSTANCE instance, Events& events)
@@ -48,25 +61,44 @@ PointerWatch::~PointerWatch() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
+// Armed while resting, it starts listening when the session is back.
 void PointerWatch::arm() {
     if (armed_ != Armed::No) return;
     if (!hwnd_) {
         registerWindowClass(instance_, kClassName, Proc, {});
         hwnd_ = createMessageWindow(instance_, kClassName, this);
     }
-    if (rawInputSeesEveryMove() && listenToMouse(RIDEV_INPUTSINK, hwnd_)) {
-        armed_ = Armed::RawInput;
-        return;
-    }
+    armed_ = rawInputSeesEveryMove() ? Armed::RawInput : Armed::Polling;
     polledFrom_ = pointerPosition();
-    SetTimer(hwnd_, kPollTimer, kPollPeriodMs, nullptr);
-    armed_ = Armed::Polling;
+    if (!resting_) listen();
 }
 
 void PointerWatch::disarm() {
+    if (!resting_) stopListening();
+    armed_ = Armed::No;
+}
+
+// Back from a rest, polling compares with the place read when it was armed:
+// a pointer moved meanwhile is a move.
+void PointerWatch::rest(bool resting) {
+    if (resting == resting_) return;
+    resting_ = resting;
+    if (resting)
+        stopListening();
+    else
+        listen();
+}
+
+// Raw input refused: the poll timer instead.
+void PointerWatch::listen() {
+    if (armed_ == Armed::RawInput && !listenToMouse(RIDEV_INPUTSINK, hwnd_))
+        armed_ = Armed::Polling;
+    if (armed_ == Armed::Polling) SetTimer(hwnd_, kPollTimer, kPollPeriodMs, nullptr);
+}
+
+void PointerWatch::stopListening() {
     if (armed_ == Armed::RawInput) listenToMouse(RIDEV_REMOVE, nullptr);
     if (armed_ == Armed::Polling) KillTimer(hwnd_, kPollTimer);
-    armed_ = Armed::No;
 }
 
 LRESULT CALLBACK PointerWatch::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -86,10 +118,10 @@ LRESULT PointerWatch::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-// Input already queued when the watch was disarmed is dropped here; a button
-// or wheel without motion is no move.
+// Input already queued when the watch was disarmed or went to rest is
+// dropped here; a button or wheel without motion is no move.
 void PointerWatch::OnInput(HRAWINPUT handle) {
-    if (armed_ != Armed::RawInput) return;
+    if (armed_ != Armed::RawInput || resting_) return;
     RAWINPUT input{};
     UINT size = sizeof input;
     if (GetRawInputData(handle, RID_INPUT, &input, &size, sizeof(RAWINPUTHEADER)) ==
@@ -103,7 +135,7 @@ void PointerWatch::OnInput(HRAWINPUT handle) {
 }
 
 void PointerWatch::OnPollTimer() {
-    if (armed_ != Armed::Polling || pointerPosition() == polledFrom_) return;
+    if (armed_ != Armed::Polling || resting_ || pointerPosition() == polledFrom_) return;
     disarm();
     events_.onPointerMoved();
 }

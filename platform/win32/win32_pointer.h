@@ -8,6 +8,25 @@
 
 namespace kw::win32 {
 
+// What the pointer's reading asks of the system; a test hands in its own.
+struct PointerSystem {
+    BOOL(WINAPI* getCursorPos)(POINT*) = GetCursorPos;
+};
+
+// The pointer's place as last read. Windows refuses the read while another
+// desktop has the input (the screen locked, a UAC prompt, a session
+// switched away): the place read before then stands, never 0,0.
+class PointerReader final {
+public:
+    explicit PointerReader(PointerSystem system = {});
+    Point read();
+
+private:
+    PointerSystem system_;
+    Point last_;
+};
+
+// Every piece's one way to the pointer's place.
 Point pointerPosition();
 
 // Raw mouse input, asked for only while armed: a waiting fish gets no message
@@ -23,6 +42,9 @@ public:
     // Calls Events::onPointerMoved once, at the next move. Arming an armed
     // watch changes nothing.
     void arm();
+    // While the session is locked or away: no raw input and no timer; armed
+    // or not, it carries on as it was when it wakes.
+    void rest(bool resting);
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -30,12 +52,15 @@ private:
     void OnInput(HRAWINPUT input);
     void OnPollTimer();
     void disarm();
+    void listen();
+    void stopListening();
 
     HINSTANCE instance_;
     Events& events_;
     HWND hwnd_ = nullptr;  // receives the raw input or the poll timer; made at the first arm
     enum class Armed { No, RawInput, Polling } armed_ = Armed::No;
     Point polledFrom_;
+    bool resting_ = false;
 };
 
 }  // namespace kw::win32

@@ -28,13 +28,31 @@ TickClock::~TickClock() {
 // program asks for a 1 ms tick, and gives it back when it stops, so a fish
 // asleep or waiting for the pointer holds no fine clock.
 void TickClock::start(unsigned periodMs) {
-    if (!fineClock_) fineClock_ = timeBeginPeriod(1) == TIMERR_NOERROR;
     running_ = true;
-    SetTimer(hwnd_, kTickTimer, periodMs, nullptr);
+    periodMs_ = periodMs;
+    if (!resting_) run();
 }
 
 void TickClock::stop() {
     running_ = false;
+    halt();
+}
+
+void TickClock::rest(bool resting) {
+    if (resting == resting_) return;
+    resting_ = resting;
+    if (resting)
+        halt();
+    else if (running_)
+        run();
+}
+
+void TickClock::run() {
+    if (!fineClock_) fineClock_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    SetTimer(hwnd_, kTickTimer, periodMs_, nullptr);
+}
+
+void TickClock::halt() {
     KillTimer(hwnd_, kTickTimer);
     if (fineClock_) timeEndPeriod(1);
     fineClock_ = false;
@@ -53,9 +71,9 @@ LRESULT TickClock::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-// A tick already queued when the timer stopped is dropped.
+// A tick already queued when the timer stopped or went to rest is dropped.
 void TickClock::OnTimer() {
-    if (running_) events_.onTick(pointerPosition());
+    if (running_ && !resting_) events_.onTick(pointerPosition());
 }
 
 }  // namespace kw::win32

@@ -31,7 +31,13 @@
 //                               or frame at the usual place
 //   order <title> <what>        has the target window do it, and returns when it is done:
 //                               full (borderless at its monitor's rectangle), max, restore,
-//                               min, foreground, close
+//                               min, foreground, topmost (top-most, not activated), close
+//   above <hwnd> <hwnd>         1 when the first window is above the second in Windows' Z
+//                               order, else 0
+//   session <hwnd> <reason>     sends WM_WTSSESSION_CHANGE for this session, as the system
+//                               does, and returns once it was handled: lock, unlock,
+//                               console-disconnect, console-connect, remote-disconnect,
+//                               remote-connect
 //   reg-get <name>              the data of a value in the user's Run key
 //   reg-set <name> <data>       sets it (REG_SZ)
 //   reg-del <name>              removes it
@@ -402,6 +408,9 @@ LRESULT CALLBACK targetProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         case 'R': restore(h); break;
         case 'N': ShowWindow(h, SW_MINIMIZE); break;
         case 'G': SetForegroundWindow(h); break;
+        case 'T':
+            SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            break;
         case 'C': DestroyWindow(h); break;
         default: return 0;
         }
@@ -452,6 +461,7 @@ int order(const wchar_t* title, const std::wstring& what) {
                          : what == L"restore"    ? L'R'
                          : what == L"min"        ? L'N'
                          : what == L"foreground" ? L'G'
+                         : what == L"topmost"    ? L'T'
                          : what == L"close"      ? L'C'
                                                  : 0;
     HWND h = FindWindowW(kTargetClass, title);
@@ -460,6 +470,42 @@ int order(const wchar_t* title, const std::wstring& what) {
     DWORD_PTR done = 0;
     if (!SendMessageTimeoutW(h, kOrder, code, 0, SMTO_ABORTIFHUNG, 10000, &done)) return 1;
     return done == 1 ? 0 : 1;
+}
+
+// Walks down from the first window above `b` with GW_HWNDPREV: `a` is among
+// them when it is above.
+int above(HWND a, HWND b) {
+    if (!IsWindow(a) || !IsWindow(b)) return 1;
+    bool found = false;
+    for (HWND w = GetWindow(b, GW_HWNDPREV); w && !found; w = GetWindow(w, GW_HWNDPREV))
+        found = w == a;
+    std::printf("%d\n", found ? 1 : 0);
+    return 0;
+}
+
+int session(HWND h, const std::wstring& reason) {
+    const struct {
+        const wchar_t* name;
+        WPARAM code;
+    } reasons[] = {
+        {L"console-connect", WTS_CONSOLE_CONNECT},
+        {L"console-disconnect", WTS_CONSOLE_DISCONNECT},
+        {L"remote-connect", WTS_REMOTE_CONNECT},
+        {L"remote-disconnect", WTS_REMOTE_DISCONNECT},
+        {L"lock", WTS_SESSION_LOCK},
+        {L"unlock", WTS_SESSION_UNLOCK},
+    };
+    DWORD id = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &id);
+    for (const auto& r : reasons) {
+        if (reason != r.name) continue;
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(h, WM_WTSSESSION_CHANGE, r.code, static_cast<LPARAM>(id),
+                                   SMTO_ABORTIFHUNG, 10000, &result)
+                   ? 0
+                   : 1;
+    }
+    return 1;
 }
 
 // ---- the user's Run key ----
@@ -548,6 +594,8 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"profile-get") return profileGet(arg(2), arg(3), arg(4));
     if (cmd == L"window") return targetWindow(arg(2), arg(3));
     if (cmd == L"order") return order(arg(2), arg(3));
+    if (cmd == L"above") return above(handle(arg(2)), handle(arg(3)));
+    if (cmd == L"session") return session(handle(arg(2)), arg(3));
     if (cmd == L"reg-get") return regGet(arg(2));
     if (cmd == L"reg-set") return regSet(arg(2), arg(3));
     if (cmd == L"reg-del") return regDel(arg(2));

@@ -37,11 +37,14 @@ bool pumpUntil(Done done, DWORD timeoutMs = 10000) {
 
 // The suites in files of their own, each run by its name from the command
 // line (layer_test.cpp lists them).
-void trayIcon();    // layer_tray.cpp
-void icons();       // layer_icons.cpp
-void guard();       // layer_guard.cpp
-void files();       // layer_files.cpp
-void shellState();  // layer_shell_state.cpp
+void trayIcon();        // layer_tray.cpp
+void icons();           // layer_icons.cpp
+void guard();           // layer_guard.cpp
+void files();           // layer_files.cpp
+void shellState();      // layer_shell_state.cpp
+void pointerReading();  // layer_pointer.cpp
+void tickClockRest();   // layer_rest.cpp
+void foregroundBack();  // layer_foreground.cpp
 
 // The settings window and the quit question laid out (layer_layout.cpp).
 void layout(const std::wstring& self);

@@ -334,6 +334,9 @@ const Suite kSuites[] = {
     {L"files", [](const std::wstring&) { layer::files(); }},
     {L"shell-state", [](const std::wstring&) { layer::shellState(); }},
     {L"layout", layer::layout},
+    {L"pointer", [](const std::wstring&) { layer::pointerReading(); }},
+    {L"tick-rest", [](const std::wstring&) { layer::tickClockRest(); }},
+    {L"foreground-back", [](const std::wstring&) { layer::foregroundBack(); }},
 };
 
 }  // namespace

@@ -4,8 +4,8 @@ import os
 import re
 
 import winrig
-from winrig import (EXE, VK_C, VK_RETURN, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TOPMOST,
-                    WineTest, set_registry, wait_for)
+from winrig import (EXE, VK_C, VK_RETURN, WS_EX_LAYERED, WS_EX_NOACTIVATE, WS_EX_TOOLWINDOW,
+                    WS_EX_TOPMOST, WineTest, set_registry, wait_for)
 
 DPI_KEY = r"HKCU\Control Panel\Desktop"
 
@@ -17,7 +17,9 @@ class Startup(WineTest):
         info = self.rig.info(fish)
         self.assertEqual(info.rect, (0, 0, 79, 61))
         self.assertEqual(info["class"], "KettlewingFish")
-        self.assertEqual(info.exstyle & (WS_EX_LAYERED | WS_EX_TOPMOST), WS_EX_LAYERED | WS_EX_TOPMOST)
+        # Never the foreground window, in no Alt+Tab list.
+        fish_ex = WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW
+        self.assertEqual(info.exstyle & fish_ex, fish_ex)
         owner = self.rig.info(info.owner)
         self.assertEqual(owner["title"], "Pompitt")
         self.assertEqual(owner.exstyle, WS_EX_TOOLWINDOW)
