@@ -6,8 +6,7 @@ top-most window that comes to the front does not keep the fish below it.
 Windows' foreground and Z order are read by the driver. Its target windows
 report their activation to WinEvent hooks as user32 does (Wine 8 does not)."""
 import winrig
-from winrig import VK_ESCAPE, WineTest, wait_for
-from test_fullscreen import Target
+from winrig import VK_ESCAPE, Target, WineTest, wait_for
 
 
 class FishForeground(WineTest):

@@ -14,51 +14,8 @@ such a window: the test's target, not the program, was at fault.
 The driver's window reports its activation, moves and end to WinEvent hooks
 as Windows' user32 does by itself (Wine 8 does not): the fish's real hooks
 and its real check run against Wine's real window geometry."""
-import subprocess
-
 import winrig
-from winrig import DRIVER, WINE, Timeout, WineTest, wait_for, wine_env
-
-
-class Target:
-    """A window of the driver (`driver window`), running until closed."""
-
-    def __init__(self, rig, title, *kind):
-        self.rig, self.title = rig, title
-        self.proc = subprocess.Popen([WINE, DRIVER, "window", title, *kind],
-                                     env=wine_env(rig.desktop), stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL)
-        self.hwnd = int(self.proc.stdout.readline())
-        self.foreground()
-
-    def order(self, what):
-        self.rig.driver("order", self.title, what, timeout=20)
-
-    def x_state(self):
-        """Its X window's place and size, frame, state and size hints, as one line."""
-        d = self.rig.desktop
-        found = d.windows(name=self.title, only_visible=False)
-        if len(found) != 1:
-            return f"X windows titled {self.title!r}: {found}"
-        props = d.xprop(found[0], "_NET_FRAME_EXTENTS", "_NET_WM_STATE", "WM_NORMAL_HINTS")
-        return f"{found[0]} at {d.geometry(found[0])} " + props.replace("\n", " ")
-
-    def foreground(self):
-        """Brought to the front as a click on it would, and waited for."""
-        self.order("foreground")
-        wait_for(lambda: self.rig.driver("foreground").strip() == str(self.hwnd), 10,
-                 f"{self.title} in the foreground", interval=0.1)
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.order("close")
-            self.proc.wait(timeout=20)
-
-    def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-        self.proc.stdout.close()
+from winrig import Target, Timeout, WineTest, wait_for
 
 
 class FullScreen(WineTest):
