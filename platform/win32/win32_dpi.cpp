@@ -1,5 +1,6 @@
 #include "platform/win32/win32_dpi.h"
 
+#include "platform/win32/win32_system_function.h"
 #include "ui/screen_scale.h"
 
 namespace kw::win32 {
@@ -8,24 +9,18 @@ namespace {
 
 constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
-template <typename Fn>
-Fn lookUp(const wchar_t* dll, const char* name) {
-    HMODULE module = GetModuleHandleW(dll);
-    if (!module) module = LoadLibraryW(dll);
-    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)))
-                  : nullptr;
-}
-
 DpiFunctions lookUpAll() {
     DpiFunctions f;
-    f.getDpiForMonitor = lookUp<decltype(f.getDpiForMonitor)>(L"shcore.dll", "GetDpiForMonitor");
-    f.getDpiForWindow = lookUp<decltype(f.getDpiForWindow)>(L"user32.dll", "GetDpiForWindow");
-    f.adjustWindowRectExForDpi =
-        lookUp<decltype(f.adjustWindowRectExForDpi)>(L"user32.dll", "AdjustWindowRectExForDpi");
+    f.getDpiForMonitor =
+        systemFunction<decltype(f.getDpiForMonitor)>(L"shcore.dll", "GetDpiForMonitor");
+    f.getDpiForWindow =
+        systemFunction<decltype(f.getDpiForWindow)>(L"user32.dll", "GetDpiForWindow");
+    f.adjustWindowRectExForDpi = systemFunction<decltype(f.adjustWindowRectExForDpi)>(
+        L"user32.dll", "AdjustWindowRectExForDpi");
     f.getSystemMetricsForDpi =
-        lookUp<decltype(f.getSystemMetricsForDpi)>(L"user32.dll", "GetSystemMetricsForDpi");
-    f.systemParametersInfoForDpi =
-        lookUp<decltype(f.systemParametersInfoForDpi)>(L"user32.dll", "SystemParametersInfoForDpi");
+        systemFunction<decltype(f.getSystemMetricsForDpi)>(L"user32.dll", "GetSystemMetricsForDpi");
+    f.systemParametersInfoForDpi = systemFunction<decltype(f.systemParametersInfoForDpi)>(
+        L"user32.dll", "SystemParametersInfoForDpi");
     return f;
 }
 

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "platform/win32/resource_ids.h"
+#include "platform/win32/win32_system_function.h"
 
 namespace kw::win32 {
 
@@ -11,27 +12,6 @@ namespace {
 constexpr int kLimSmall = 0;  // LIM_SMALL
 constexpr int kLimLarge = 1;  // LIM_LARGE
 constexpr UINT_PTR kIconsSubclass = 1;
-
-template <typename Fn>
-Fn lookUp(const wchar_t* dll, const char* name) {
-    HMODULE module = GetModuleHandleW(dll);
-    if (!module) module = LoadLibraryW(dll);
-    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)))
-                  : nullptr;
-}
-
-int systemDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
-
-// An icon's side at `dpi`; GetSystemMetrics answers for the system's DPI.
-int metricAt(int index, int dpi, const IconCalls& calls) {
-    if (calls.metricsForDpi) return calls.metricsForDpi(index, static_cast<UINT>(dpi));
-    return MulDiv(GetSystemMetrics(index), dpi, systemDpi());
-}
 
 HICON loadAt(HINSTANCE instance, int cx, int cy) {
     return static_cast<HICON>(
@@ -68,8 +48,8 @@ LRESULT CALLBACK iconsGoWithWindow(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UI
 
 IconCalls IconCalls::system() {
     static const IconCalls calls{
-        lookUp<decltype(IconCalls::loadIconMetric)>(L"comctl32.dll", "LoadIconMetric"),
-        lookUp<decltype(IconCalls::metricsForDpi)>(L"user32.dll", "GetSystemMetricsForDpi")};
+        systemFunction<decltype(IconCalls::loadIconMetric)>(L"comctl32.dll", "LoadIconMetric"),
+        systemDpiFunctions()};
     return calls;
 }
 
@@ -84,9 +64,9 @@ AppIcons loadAppIcons(HINSTANCE instance, const IconCalls& calls) {
 
 void setWindowIcons(HWND hwnd, int dpi, const IconCalls& calls) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    HICON big = loadAt(instance, metricAt(SM_CXICON, dpi, calls), metricAt(SM_CYICON, dpi, calls));
-    HICON small =
-        loadAt(instance, metricAt(SM_CXSMICON, dpi, calls), metricAt(SM_CYSMICON, dpi, calls));
+    const auto side = [&](int index) { return systemMetricForDpi(index, dpi, calls.dpi); };
+    HICON big = loadAt(instance, side(SM_CXICON), side(SM_CYICON));
+    HICON small = loadAt(instance, side(SM_CXSMICON), side(SM_CYSMICON));
     // A build without the artwork keeps the class's icons.
     if (!big || !small) {
         if (big) DestroyIcon(big);

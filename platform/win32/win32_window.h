@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/win32_dpi.h"
+
 namespace kw::win32 {
 
 struct AppIcons {
@@ -16,8 +18,8 @@ struct AppIcons {
 struct IconCalls {
     // comctl32's LoadIconMetric (Windows Vista on).
     HRESULT(WINAPI* loadIconMetric)(HINSTANCE, PCWSTR, int, HICON*) = nullptr;
-    // user32's GetSystemMetricsForDpi (Windows 10 1607 on).
-    int(WINAPI* metricsForDpi)(int, UINT) = nullptr;
+    // The per-DPI functions (GetSystemMetricsForDpi: Windows 10 1607 on).
+    DpiFunctions dpi;
 
     static IconCalls system();
 };

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/events.h"
+
 namespace layer {
 
 inline int failures = 0;
@@ -16,6 +18,27 @@ inline void check(bool ok, const char* what) {
     std::fflush(stdout);
     if (!ok) ++failures;
 }
+
+// The program's events, every one ignored: a suite overrides those it
+// listens to.
+struct NoEvents : kw::Events {
+    void onTick(kw::Point) override {}
+    void onPointerMoved() override {}
+    void onFishMouseDown(kw::MouseButton, kw::Point, bool) override {}
+    void onFishMouseUp(kw::MouseButton, kw::Point) override {}
+    void onFishContextMenu(kw::Point) override {}
+    void onFishDragged(kw::Point) override {}
+    void onMenu(kw::MenuCommand) override {}
+    void onTray(kw::TrayInput) override {}
+    void onTrayContextMenu(kw::Point) override {}
+    void onTaskbarCreated() override {}
+    void onSettingsChecked(kw::ControlId, bool) override {}
+    void onSettingsTrackPos(kw::ControlId, int) override {}
+    void onSettingsButton(kw::ControlId) override {}
+    void onSettingsCloseBox() override {}
+    void onFullScreenChanged(bool) override {}
+    void onEndSession() override {}
+};
 
 // Runs the message loop until `done()` or the deadline, looking every 50 ms;
 // whether it came.

@@ -45,12 +45,15 @@ namespace layer {
 void icons() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     const IconCalls system = IconCalls::system();
-    check(system.loadIconMetric && system.metricsForDpi, "icons: the system has both calls");
+    check(system.loadIconMetric && system.dpi.getSystemMetricsForDpi,
+          "icons: the system has both calls");
+    kw::win32::DpiFunctions noMetricsForDpi = system.dpi;
+    noMetricsForDpi.getSystemMetricsForDpi = nullptr;
     const Case cases[] = {
         {"system", system},
-        {"no LoadIconMetric", {nullptr, system.metricsForDpi}},
-        {"LoadIconMetric fails", {metricFails, system.metricsForDpi}},
-        {"no GetSystemMetricsForDpi", {system.loadIconMetric, nullptr}},
+        {"no LoadIconMetric", {nullptr, system.dpi}},
+        {"LoadIconMetric fails", {metricFails, system.dpi}},
+        {"no GetSystemMetricsForDpi", {system.loadIconMetric, noMetricsForDpi}},
     };
     HDC screen = GetDC(nullptr);
     const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);

@@ -25,25 +25,6 @@ namespace {
 using kw::win32::DpiFunctions;
 using layer::check;
 
-struct NoEvents final : kw::Events {
-    void onTick(kw::Point) override {}
-    void onPointerMoved() override {}
-    void onFishMouseDown(kw::MouseButton, kw::Point, bool) override {}
-    void onFishMouseUp(kw::MouseButton, kw::Point) override {}
-    void onFishContextMenu(kw::Point) override {}
-    void onFishDragged(kw::Point) override {}
-    void onMenu(kw::MenuCommand) override {}
-    void onTray(kw::TrayInput) override {}
-    void onTrayContextMenu(kw::Point) override {}
-    void onTaskbarCreated() override {}
-    void onSettingsChecked(kw::ControlId, bool) override {}
-    void onSettingsTrackPos(kw::ControlId, int) override {}
-    void onSettingsButton(kw::ControlId) override {}
-    void onSettingsCloseBox() override {}
-    void onFullScreenChanged(bool) override {}
-    void onEndSession() override {}
-};
-
 // ---- a 200 % monitor on a 100 % system, through the DPI functions ----
 
 constexpr int kMonitorDpi = 192;
@@ -271,7 +252,7 @@ int declaredClientWidth(const kw::FormDesc& form, int dpi) {
 
 void settingsCase(const char* language, kw::FormDesc form, const DpiFunctions& system, int dpi,
                   const std::string& what) {
-    NoEvents events;
+    layer::NoEvents events;
     const bool japanese = std::string(language) == "ja_JP";
     kw::win32::SettingsWindow settings(GetModuleHandleW(nullptr), events, {}, nullptr, form,
                                        system);
@@ -306,7 +287,7 @@ void settingsWindow() {
 void settingsOnAnotherMonitor() {
     kw::useLanguages({"en_US"});
     g_seen = {};
-    NoEvents events;
+    layer::NoEvents events;
     kw::win32::SettingsWindow settings(GetModuleHandleW(nullptr), events, {}, nullptr,
                                        kw::translated(kw::kSettingsForm), onMonitorAt192());
     const HWND window = shownSettings(settings);

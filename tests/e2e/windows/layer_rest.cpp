@@ -9,25 +9,10 @@ namespace layer {
 namespace {
 
 // Counts the ticks; nothing else comes from a clock.
-class Ticks final : public kw::Events {
+class Ticks final : public layer::NoEvents {
 public:
     int count = 0;
     void onTick(kw::Point) override { ++count; }
-    void onPointerMoved() override {}
-    void onFishMouseDown(kw::MouseButton, kw::Point, bool) override {}
-    void onFishMouseUp(kw::MouseButton, kw::Point) override {}
-    void onFishContextMenu(kw::Point) override {}
-    void onFishDragged(kw::Point) override {}
-    void onMenu(kw::MenuCommand) override {}
-    void onTray(kw::TrayInput) override {}
-    void onTrayContextMenu(kw::Point) override {}
-    void onTaskbarCreated() override {}
-    void onSettingsChecked(kw::ControlId, bool) override {}
-    void onSettingsTrackPos(kw::ControlId, int) override {}
-    void onSettingsButton(kw::ControlId) override {}
-    void onSettingsCloseBox() override {}
-    void onFullScreenChanged(bool) override {}
-    void onEndSession() override {}
 };
 
 constexpr unsigned kPeriodMs = 10;

@@ -81,7 +81,7 @@ struct Input {
     Point at{};
 };
 
-struct Recorder final : kw::Events {
+struct Recorder final : layer::NoEvents {
     Tray* tray = nullptr;
     HWND window = nullptr;
     std::vector<Input> whileMenuOpen;  // the shell's events that come in the menu's loop
@@ -106,19 +106,6 @@ struct Recorder final : kw::Events {
         SendMessageW(window, Tray::kCallbackMessage, at, MAKELPARAM(in.event, Tray::kIconId));
     }
 
-    void onTick(Point) override {}
-    void onPointerMoved() override {}
-    void onFishMouseDown(kw::MouseButton, Point, bool) override {}
-    void onFishMouseUp(kw::MouseButton, Point) override {}
-    void onFishContextMenu(Point) override {}
-    void onFishDragged(Point) override {}
-    void onMenu(kw::MenuCommand) override {}
-    void onSettingsChecked(kw::ControlId, bool) override {}
-    void onSettingsTrackPos(kw::ControlId, int) override {}
-    void onSettingsButton(kw::ControlId) override {}
-    void onSettingsCloseBox() override {}
-    void onFullScreenChanged(bool) override {}
-    void onEndSession() override {}
 } g_events;
 
 // ---- the window the icon reports to ----
