@@ -92,7 +92,7 @@ class Settings(WineTest):
         Wine runs as root here and would be let in anyway: the folder is made
         immutable, which refuses root too."""
         if subprocess.run(["chattr", "+i", folder], stderr=subprocess.DEVNULL).returncode != 0:
-            self.skipTest("chattr +i is refused here")
+            self.skipTest("this machine cannot refuse root a folder: chattr +i is not allowed on its file system")
         self.addCleanup(subprocess.run, ["chattr", "-i", folder], check=True)
 
     def roaming_settings(self):
