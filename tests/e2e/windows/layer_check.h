@@ -40,6 +40,17 @@ struct NoEvents : kw::Events {
     void onEndSession() override {}
 };
 
+// A borderless window of the test's own class, hidden, at `r`.
+inline HWND testWindow(const wchar_t* className, WNDPROC proc, const RECT& r) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, className, L"", WS_POPUP, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
 // Runs the message loop until `done()` or the deadline, looking every 50 ms;
 // whether it came.
 template <typename Done>

@@ -344,13 +344,7 @@ void CALLBACK LookAtQuestion(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 HWND makeFish() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"KettlewingLayoutFish";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, wc.lpszClassName, L"fish", WS_POPUP, 100, 100, 80, 60, nullptr,
-                           nullptr, wc.hInstance, nullptr);
+    return layer::testWindow(L"KettlewingLayoutFish", DefWindowProcW, {100, 100, 180, 160});
 }
 
 // The question with buttons whose texts are longer than the usual width.

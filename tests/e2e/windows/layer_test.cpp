@@ -145,17 +145,10 @@ LRESULT CALLBACK ownProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 HWND makeOwnWindow() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = ownProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"KettlewingLayerTestOwn";
-    RegisterClassW(&wc);
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
     GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
-    const RECT& m = mi.rcMonitor;
-    return CreateWindowExW(0, wc.lpszClassName, L"own", WS_POPUP, m.left, m.top, m.right - m.left,
-                           m.bottom - m.top, nullptr, nullptr, wc.hInstance, nullptr);
+    return layer::testWindow(L"KettlewingLayerTestOwn", ownProc, mi.rcMonitor);
 }
 
 void fullScreenWatch() {

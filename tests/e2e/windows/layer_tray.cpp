@@ -120,13 +120,7 @@ LRESULT CALLBACK reportProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 HWND makeReportWindow() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = reportProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"KettlewingLayerTestTray";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, wc.lpszClassName, L"tray", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                           wc.hInstance, nullptr);
+    return layer::testWindow(L"KettlewingLayerTestTray", reportProc, {0, 0, 1, 1});
 }
 
 // Nothing comes for this long: more than the retry's period.
