@@ -53,11 +53,16 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
     return static_cast<std::int32_t>(bits);
 }
 
+std::optional<std::int32_t> findInteger(std::string_view text, std::string_view section,
+                                        std::string_view key) {
+    const auto value = ini::getValue(text, section, key);
+    if (!value) return std::nullopt;
+    return parseInteger(*value);
+}
+
 std::int32_t readInteger(std::string_view text, std::string_view section, std::string_view key,
                          std::int32_t def) {
-    const auto value = ini::getValue(text, section, key);
-    if (!value) return def;
-    return parseInteger(*value).value_or(def);
+    return findInteger(text, section, key).value_or(def);
 }
 
 std::int32_t IniFile::readInteger(std::string_view section, std::string_view key,
@@ -69,9 +74,11 @@ void IniFile::writeIntegers(const std::vector<IniInteger>& values) const {
     const FileRead file = store_.readFile(path_);
     if (file.status == FileRead::Status::Unreadable) throw IniWriteError(path_, file.problem);
     ini::DecodedText decoded = ini::decode(file.bytes);
-    for (const IniInteger& v : values)
+    for (const IniInteger& v : values) {
+        if (v.onlyWhereMissing && findInteger(decoded.text, v.section, v.key)) continue;
         decoded.text = ini::setValue(decoded.text, v.section, v.key, std::to_string(v.value),
                                      store_.newline());
+    }
     const std::string bytes = ini::encode(decoded.encoding, decoded.text, decoded.tail);
     // A file just under the bound must not grow past it: it would not be read.
     if (bytes.size() > kMaxFileBytes) throw IniWriteError(path_, FileProblem::TooLarge);

@@ -31,8 +31,13 @@ private:
 // Leading blanks are skipped. Nullopt when the text is not a 32-bit integer.
 std::optional<std::int32_t> parseInteger(std::string_view text);
 
-// The integer of `key` in `section` of an INI text, or `def` when the key is
+// The integer of `key` in `section` of an INI text; nullopt when the key is
 // missing or its value is not an integer.
+std::optional<std::int32_t> findInteger(std::string_view text, std::string_view section,
+                                        std::string_view key);
+
+// The integer of `key` in `section` of an INI text, or `def` when there is
+// none.
 std::int32_t readInteger(std::string_view text, std::string_view section, std::string_view key,
                          std::int32_t def);
 
@@ -40,6 +45,7 @@ struct IniInteger {
     std::string_view section;
     std::string_view key;
     std::int32_t value;
+    bool onlyWhereMissing = false;  // an integer the file holds there is kept
 };
 
 class IniFile {
@@ -49,7 +55,9 @@ public:
     // `def` also when the file is missing or unreadable.
     std::int32_t readInteger(std::string_view section, std::string_view key,
                              std::int32_t def) const;
-    // Sets every value, in order, as decimal text, and replaces the file once:
+    // Sets every value, in order, as decimal text (one marked
+    // onlyWhereMissing only where the file holds no integer for its key),
+    // and replaces the file once:
     // all or nothing, in the file's own encoding (ini_encoding.h). Throws
     // IniWriteError when the file cannot be read or replaced; it is then left
     // as it was.

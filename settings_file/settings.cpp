@@ -34,10 +34,12 @@ Settings Settings::load(FileStore& store, const std::string& path) {
     return s;
 }
 
-void Settings::save(FileStore& store, const std::string& path) const {
+void Settings::save(FileStore& store, const std::string& path, const Settings& asRead) const {
     std::vector<IniInteger> values;
-    for (const SettingRow& row : kSettingRows)
-        values.push_back({row.section, row.key, this->*row.field});
+    for (const SettingRow& row : kSettingRows) {
+        const bool unchanged = this->*row.field == asRead.*row.field;
+        values.push_back({row.section, row.key, this->*row.field, unchanged});
+    }
     IniFile(store, path).writeIntegers(values);
 }
 

@@ -1,5 +1,5 @@
 // The program's six settings: loaded once at start-up, edited by the
-// settings window, saved all at once.
+// settings window, saved in one replace of the file.
 //
 // Each value is kept as the file gave it, cut to its low 16 bits, so that a
 // value the program does not know (2 for a switch) is saved back unchanged.
@@ -39,10 +39,14 @@ struct Settings {
     // Reads the file; anything missing or malformed gives the default, and
     // each row's rule shapes what was read.
     static Settings load(FileStore& store, const std::string& path);
-    // Writes every setting, in the rows' order, in one replace of the file,
-    // keeping everything else in it. Throws IniWriteError when refused; the
-    // file is then as it was.
-    void save(FileStore& store, const std::string& path) const;
+    // Writes, in the rows' order and in one replace of the file, each
+    // setting that differs from `asRead` (what this copy read from the file
+    // or last saved to it) and each one the file holds no number for. Every
+    // other value and line stays as the file has it: another copy of the
+    // program sharing the file keeps its own changes, and a value the load
+    // shaped is not written back in its new shape. Throws IniWriteError when
+    // refused; the file is then as it was.
+    void save(FileStore& store, const std::string& path, const Settings& asRead) const;
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -46,10 +46,10 @@ SettingsForm::SettingsForm(Platform& platform, Settings& settings)
 
 void SettingsForm::create() {
     platform_.settingsCreate(translated(kSettingsForm));
-    const Settings loaded = settings_;
+    asInFile_ = settings_;
     for (const ControlDesc& control : kSettingsForm.controls) {
         if (control.setting == nullptr) continue;
-        const std::uint16_t value = loaded.*control.setting;
+        const std::uint16_t value = asInFile_.*control.setting;
         if (auto box = boxes_.find(control.id); box != boxes_.end()) {
             if (value == writtenWhenChecked(control)) box->second.setChecked(true);
         } else if (auto bar = bars_.find(control.id); bar != bars_.end()) {
@@ -77,7 +77,10 @@ void SettingsForm::hide() {
     platform_.settingsHide();
 }
 
-void SettingsForm::save() { settings_.save(platform_, platform_.settingsPath()); }
+void SettingsForm::save() {
+    settings_.save(platform_, platform_.settingsPath(), asInFile_);
+    asInFile_ = settings_;
+}
 
 // Only a change is written: an entry the box already shows is left as the
 // system has it. A refused change is said with the system's reason, and the

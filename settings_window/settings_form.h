@@ -1,8 +1,8 @@
 // What the settings window does, whatever window shows it: speed and five
 // switches, and whether the program starts at log-in. Four settings act on
 // the running fish at once; the two application-level ones wait for the next
-// start. OK and Apply save them all and make the system's autostart entry
-// what the log-in box says; Cancel and the close box only hide the window.
+// start. OK and Apply save what was changed and make the system's autostart
+// entry what the log-in box says; Cancel and the close box only hide the window.
 //
 // Its controls come from the declared form (ui/forms.h): each control that
 // names a setting is a check box or a track bar bound to that setting. The
@@ -49,6 +49,9 @@ private:
 
     Platform& platform_;
     Settings& settings_;
+    // The settings as this copy read them from the file or last saved them:
+    // a save writes only what differs, so that another copy's save is kept.
+    Settings asInFile_;
     std::map<ControlId, CheckBox> boxes_;
     std::map<ControlId, TrackBar> bars_;
     bool visible_ = false;

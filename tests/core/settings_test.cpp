@@ -76,12 +76,55 @@ TEST(Settings, AnUnreadableFileLoadsTheDefaults) {
 TEST(Settings, SaveWritesAllSixInOrderInOneReplaceAndKeepsTheRest) {
     FakePlatform p;
     p.files[p.path] = "; mine\r\n[Fish]\r\nIntvl=0x20\r\n[Other]\r\nkeep=me\r\n";
-    Settings{1, 0, 2, 1, 40, 0}.save(p, p.path);
+    Settings{1, 0, 2, 1, 40, 0}.save(p, p.path, Settings::load(p, p.path));
     EXPECT_EQ(p.log, std::vector<std::string>{"write"});
     EXPECT_EQ(p.files[p.path],
               "; mine\r\n[Fish]\r\nIntvl=40\r\nDblClickDead=2\r\nNotStop=1\r\nFullScreenHide=0\r\n"
               "[Other]\r\nkeep=me\r\n[Unit]\r\nNoTaskTray=1\r\nDoubleExe=0\r\n");
     EXPECT_EQ(Settings::load(p, p.path), (Settings{1, 0, 2, 1, 40, 0}));
+}
+
+// A save writes what this copy changed since it read the file, and fills in
+// what the file lacks; anything else the file holds (another copy's change,
+// a value the load shaped, its own spelling of a number) stays.
+TEST(Settings, SaveWritesOnlyWhatChanged) {
+    const auto file = [](std::string_view notStop, std::string_view intvl) {
+        return "[Unit]\nNoTaskTray=0\nDoubleExe=0\n[Fish]\nDblClickDead=0\nNotStop=" +
+               std::string(notStop) + "\nIntvl=" + std::string(intvl) + "\nFullScreenHide=1\n";
+    };
+    struct Case {
+        const char* what;
+        std::string read;       // the file when this copy read it
+        std::string meanwhile;  // as another copy left it; empty: as read
+        int interval;           // the period this copy saves; 0: as read
+        std::string after;
+    };
+    const Case cases[] = {
+        {"untouched: the file's own spelling", file("$1", "0x20"), {}, 0, file("$1", "0x20")},
+        {"a period of 0, read as the default", file("0", "0"), {}, 0, file("0", "0")},
+        {"a period slower than the bar", file("0", "50"), {}, 0, file("0", "50")},
+        {"a period changed", file("0", "0"), {}, 30, file("0", "30")},
+        {"another copy's change", file("0", "25"), file("1", "25"), 30, file("1", "30")},
+        {"another copy's change, nothing changed here", file("0", "25"), file("1", "33"), 0,
+         file("1", "33")},
+        {"missing or not a number: filled in",
+         "[Fish]\nNotStop=yes\n",
+         {},
+         0,
+         "[Fish]\nNotStop=0\nDblClickDead=0\nIntvl=25\nFullScreenHide=1\n[Unit]\nNoTaskTray=0\n"
+         "DoubleExe=0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePlatform p;
+        p.files[p.path] = c.read;
+        const Settings read = Settings::load(p, p.path);
+        Settings now = read;
+        if (c.interval) now.interval = static_cast<std::uint16_t>(c.interval);
+        if (!c.meanwhile.empty()) p.files[p.path] = c.meanwhile;
+        now.save(p, p.path, read);
+        EXPECT_EQ(p.files[p.path], c.after);
+    }
 }
 
 // ASCII text as UTF-16 with its mark.
@@ -119,7 +162,8 @@ TEST(Settings, SaveKeepsTheFilesEncoding) {
         SCOPED_TRACE(c.what);
         FakePlatform p;
         p.files[p.path] = c.before;
-        Settings::load(p, p.path).save(p, p.path);
+        const Settings read = Settings::load(p, p.path);
+        read.save(p, p.path, read);
         EXPECT_EQ(p.files[p.path], c.after);
     }
 }
@@ -129,7 +173,7 @@ TEST(Settings, ARefusedSaveLeavesTheFileAsItWas) {
     const std::string before = "[Fish]\nIntvl=30\n";
     p.files[p.path] = before;
     p.refuseWrites.insert(p.path);
-    EXPECT_THROW(Settings{}.save(p, p.path), IniWriteError);
+    EXPECT_THROW(Settings{}.save(p, p.path, {}), IniWriteError);
     EXPECT_EQ(p.files[p.path], before);
 }
 
@@ -140,7 +184,7 @@ TEST(Settings, ASaveNeverMakesAFileTooLargeToRead) {
     const std::string before = "[Fish]\n;" + std::string(kMaxFileBytes - 20, 'x') + "\n";
     p.files[p.path] = before;
     try {
-        Settings{}.save(p, p.path);
+        Settings{}.save(p, p.path, {});
         FAIL() << "saved";
     } catch (const IniWriteError& e) {
         EXPECT_EQ(e.path(), p.path);

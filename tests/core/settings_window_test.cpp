@@ -62,13 +62,35 @@ TEST(SettingsSave, UntouchedOkKeepsEverythingAsItWasAndWritesInOrder) {
               "25\nFullScreenHide=1\n");
 }
 
-TEST(SettingsSave, APeriodOf0IsSavedAsTheDefaultTheFishFliesWith) {
-    AppFixture f("[Fish]\nIntvl=-2147483648\n");
-    f.app->onSettingsButton(ControlId::Ok);
-    EXPECT_EQ(f.platform.files[f.platform.path],
-              "[Fish]\nIntvl=25\nDblClickDead=0\nNotStop=0\nFullScreenHide=1\n[Unit]\nNoTaskTray="
+// Two copies share one settings file (one per display): each save writes
+// only what that copy changed since it read or last saved the file, so
+// neither undoes the other's change, and neither copy takes up the other's.
+TEST(SettingsSave, TwoCopiesKeepEachOthersChanges) {
+    const std::string read = "[Fish]\nIntvl=0\n";
+    AppFixture one(read), two(read);
+    auto& file = two.platform.files[two.platform.path];
+    one.app->onSettingsChecked(ControlId::NeverStopBox, true);
+    one.app->onSettingsButton(ControlId::Apply);
+    file = one.platform.files[one.platform.path];
+    two.app->onSettingsChecked(ControlId::FullScreenHideBox, false);
+    two.app->onSettingsButton(ControlId::Ok);
+    // Intvl=0 read as the default: not written back in that shape.
+    EXPECT_EQ(file,
+              "[Fish]\nIntvl=0\nDblClickDead=0\nNotStop=1\nFullScreenHide=0\n[Unit]\nNoTaskTray="
               "0\nDoubleExe=0\n");
-    EXPECT_EQ(f.settings().interval, 25);
+    EXPECT_EQ(two.settings().notStop, 0);
+    EXPECT_FALSE(two.settingsForm().checked(ControlId::NeverStopBox));
+    EXPECT_EQ(one.settings().fullScreenHide, 1);
+
+    // What copy one saved is not written again by its next save.
+    file.replace(file.find("NotStop=1"), 9, "NotStop=0");
+    one.platform.files[one.platform.path] = file;
+    one.app->onSettingsTrackPos(ControlId::SpeedBar, 30);
+    one.app->onSettingsButton(ControlId::Apply);
+    EXPECT_EQ(one.platform.files[one.platform.path],
+              "[Fish]\nIntvl=30\nDblClickDead=0\nNotStop=0\nFullScreenHide=0\n[Unit]\nNoTaskTray="
+              "0\nDoubleExe=0\n");
+    EXPECT_EQ(one.settings().notStop, 1);
 }
 
 TEST(SettingsSave, LiveChangesReachTheFishAndApplySavesThem) {

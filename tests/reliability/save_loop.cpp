@@ -1,4 +1,4 @@
-// Saves the five settings over and over, the way the settings window's OK
+// Saves the six settings over and over, the way the settings window's OK
 // does, through the Linux build's own file code. Killed at random moments by
 // kill_save_test.py, which then checks what is on disk.
 //
@@ -34,10 +34,14 @@ int main(int argc, char** argv) {
     const long rounds = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
     PosixStore store;
     try {
+        const kw::Settings even{0, 0, 0, 0, 10, 0};
+        const kw::Settings odd{1, 1, 1, 1, 40, 1};
         for (long i = 0; rounds == 0 || i < rounds; ++i) {
-            const auto v = static_cast<std::uint16_t>(i % 2);
-            const kw::Settings settings{v, v, v, v, static_cast<std::uint16_t>(10 + 30 * v), v};
-            settings.save(store, argv[1]);
+            // Each round changes all six.
+            if (i % 2)
+                odd.save(store, argv[1], even);
+            else
+                even.save(store, argv[1], odd);
         }
     } catch (const kw::IniWriteError& e) {
         // What the error box would say.

@@ -93,7 +93,8 @@ class BadSettingsFiles(Base):
                    through_link=True)),
             (dangling_link, None,
              reads(saved + "[Fish]\nDblClickDead=0\nNotStop=0\nIntvl=25\nFullScreenHide=1\n", through_link=True)),
-            (period_zero, None, reads("[Fish]\nIntvl=25\nDblClickDead=0\nNotStop=0\nFullScreenHide=1\n" + saved)),
+            # Read as the default, and left as it is until the speed is changed.
+            (period_zero, None, reads("[Fish]\nIntvl=0\nDblClickDead=0\nNotStop=0\nFullScreenHide=1\n" + saved)),
         ]
         for setup, reason, check in cases:
             with self.subTest(setup.__name__):

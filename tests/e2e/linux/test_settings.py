@@ -1,9 +1,10 @@
 """The settings window: opened from the menu, changed with mouse and keys,
 saved by OK and Apply, left by Cancel and the close box, and a refused save."""
+import contextlib
 import os
 
 import rig
-from rig import ERROR, QUESTION, SETTINGS, FishTest, wait_exit, wait_for
+from rig import ERROR, QUESTION, SETTINGS, Desktop, FishTest, wait_exit, wait_for
 
 BODY = (30, 35)
 # Centres of controls in the client area (see the form in ui/forms.h).
@@ -52,6 +53,22 @@ class SettingsTest(FishTest):
     def click_in(self, win, point):
         x, y = self.position(win)
         self.click(x + point[0], y + point[1])
+
+    @contextlib.contextmanager
+    def on(self, desktop):
+        """The test's verbs act on `desktop` meanwhile."""
+        mine, self.desktop = self.desktop, desktop
+        try:
+            yield
+        finally:
+            self.desktop = mine
+
+    def save_a_click(self, p, wid, box):
+        """Opens the settings window, clicks `box` and OK, and waits until it is saved."""
+        win = self.open_settings(p, wid)
+        self.click_in(win, box)
+        self.click_in(win, OK)
+        self.gone(SETTINGS)
 
     def test_ok_saves_what_the_keys_changed_and_the_fish_follows(self):
         d = self.desktop
@@ -106,6 +123,23 @@ class SettingsTest(FishTest):
         win = self.open_settings(p, wid)
         self.assertEqual(self.position(win), moved)
         self.assertEqual(self.read_ini(), applied)
+
+    def test_two_displays_sharing_the_file_keep_each_others_change(self):
+        # Both copies read the file before either saves; each save writes
+        # only what its own copy changed.
+        other = Desktop().start()
+        self.addCleanup(other.stop)
+        first, a = self.start()
+        with self.on(other):
+            second, b = self.start()
+        self.save_a_click(first, a, CHK_NOT_STOP)
+        not_stop = dict(SAVED_DEFAULTS, Fish=dict(SAVED_DEFAULTS["Fish"], NotStop="1"))
+        self.assertEqual(self.read_ini(), not_stop)
+        with self.on(other):
+            self.save_a_click(second, b, CHK_FULL_SCREEN)
+        self.assertEqual(self.read_ini(), dict(not_stop, Fish=dict(not_stop["Fish"], FullScreenHide="0")))
+        self.assertIsNone(first.poll())
+        self.assertIsNone(second.poll())
 
     def test_log_in_box_writes_and_removes_the_entry_and_reads_the_desktops_own(self):
         entry = os.path.join(self.config, "autostart", "io.github.kettlewing.Kettlewing.desktop")
