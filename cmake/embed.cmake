@@ -1,5 +1,6 @@
-# Writes a C++ source that holds the artwork of res/ as bytes.
-# Run as: cmake -DRES_DIR=... -DOUT=... -P embed.cmake
+# Writes a C++ source that holds the artwork of res/ and the text catalogs as
+# bytes. Run as: cmake -DRES_DIR=... -DCATALOG_LIST=... -DOUT=... -P embed.cmake
+# (CATALOG_LIST: a file naming one .po file a line).
 function(kw_bytes file var out)
     file(READ "${file}" hex HEX)
     string(LENGTH "${hex}" len)
@@ -26,9 +27,10 @@ foreach(size 16 32 48 64 128 256)
     string(APPEND list "kIcon${size}, ")
 endforeach()
 string(APPEND body "const std::string_view kIconPng[6] = {${list}};\n\n")
-# The catalogs: every po/<language>.po.
-file(GLOB catalogs "${PO_DIR}/*.po")
-list(SORT catalogs)
+# The catalogs: each po/<language>.po the build found.
+file(READ "${CATALOG_LIST}" catalogs)
+string(REGEX REPLACE "\n$" "" catalogs "${catalogs}")
+string(REPLACE "\n" ";" catalogs "${catalogs}")
 set(list "")
 set(count 0)
 foreach(po ${catalogs})

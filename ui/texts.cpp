@@ -1,6 +1,6 @@
 #include "ui/texts.h"
 
-#include <optional>
+#include <algorithm>
 
 #include "res/embedded.h"
 
@@ -38,7 +38,9 @@ std::string_view trimmed(std::string_view s) {
 }
 
 struct Chosen {
-    const Catalog* catalog = nullptr;  // null: the program's own texts
+    // The catalogs a text is looked up in, in order; none: the program's own
+    // texts.
+    std::vector<const Catalog*> catalogs;
 };
 
 Chosen& chosen() {
@@ -46,9 +48,9 @@ Chosen& chosen() {
     return c;
 }
 
-const std::map<std::string, Catalog, std::less<>>& builtInCatalogs() {
+const Catalogs& builtInCatalogs() {
     static const auto catalogs = [] {
-        std::map<std::string, Catalog, std::less<>> all;
+        Catalogs all;
         for (const res::NamedText& po : res::kCatalogs)
             all.emplace(po.name, Catalog::parse(po.text));
         return all;
@@ -91,8 +93,13 @@ Catalog Catalog::parse(std::string_view po) {
 }
 
 std::string_view Catalog::translate(std::string_view text) const {
+    return find(text).value_or(text);
+}
+
+std::optional<std::string_view> Catalog::find(std::string_view text) const {
     const auto it = entries_.find(text);
-    return it == entries_.end() ? text : std::string_view(it->second);
+    if (it == entries_.end()) return std::nullopt;
+    return it->second;
 }
 
 std::string languageOf(std::string_view locale) {
@@ -105,33 +112,41 @@ std::string languageOf(std::string_view locale) {
 }
 
 void useLanguages(const std::vector<std::string>& preferred) {
-    const auto& catalogs = builtInCatalogs();
-    for (const std::string& locale : preferred) {
-        std::string lang = languageOf(locale);
-        while (!lang.empty()) {
-            if (lang == "ja") {
-                chosen().catalog = nullptr;
-                return;
-            }
-            if (const auto it = catalogs.find(lang); it != catalogs.end()) {
-                chosen().catalog = &it->second;
-                return;
-            }
+    useLanguages(preferred, builtInCatalogs());
+}
+
+void useLanguages(const std::vector<std::string>& preferred, const Catalogs& catalogs) {
+    std::vector<const Catalog*> chosenOnes;
+    const auto add = [&](std::string_view lang) {
+        const auto it = catalogs.find(lang);
+        if (it == catalogs.end()) return;
+        if (std::find(chosenOnes.begin(), chosenOnes.end(), &it->second) == chosenOnes.end())
+            chosenOnes.push_back(&it->second);
+    };
+    const auto choose = [&] {
+        for (const std::string& locale : preferred) {
             // en_US, then en
-            const auto cut = lang.rfind('_');
-            lang = cut == std::string::npos ? std::string() : lang.substr(0, cut);
+            for (std::string lang = languageOf(locale); !lang.empty();) {
+                // The program's own texts: nothing after them is needed.
+                if (lang == "ja") return;
+                add(lang);
+                const auto cut = lang.rfind('_');
+                lang = cut == std::string::npos ? std::string() : lang.substr(0, cut);
+            }
         }
-    }
-    const auto english = catalogs.find("en");
-    chosen().catalog = english == catalogs.end() ? nullptr : &english->second;
+        add("en");
+    };
+    choose();
+    chosen().catalogs = std::move(chosenOnes);
 }
 
 std::string_view tr(std::string_view text) {
-    const Catalog* catalog = chosen().catalog;
-    return catalog ? catalog->translate(text) : text;
+    for (const Catalog* catalog : chosen().catalogs)
+        if (const auto translation = catalog->find(text)) return *translation;
+    return text;
 }
 
-bool textsTranslated() { return chosen().catalog != nullptr; }
+bool textsTranslated() { return !chosen().catalogs.empty(); }
 
 std::string fill(std::string_view format, std::initializer_list<std::string_view> values) {
     std::string out;

@@ -3,12 +3,14 @@
 // The texts in the code are the program's own, in Japanese. A catalog per
 // language (po/<lang>.po, gettext's format, built into the program) maps
 // each of them to its translation. A Japanese user sees the texts as they
-// stand; a language with a catalog gets its catalog; any other language
-// gets the English one. Adding a language is adding a catalog file.
+// stand; anyone else gets each text from the first of their languages whose
+// catalog translates it, then from the English catalog, and otherwise as it
+// stands. Adding a language is adding a catalog file.
 #pragma once
 
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,7 @@ public:
 
     // The translation of `text`, or `text` itself when there is none.
     std::string_view translate(std::string_view text) const;
+    std::optional<std::string_view> find(std::string_view text) const;
     bool empty() const { return entries_.empty(); }
 
 private:
@@ -34,9 +37,17 @@ private:
 // "zh-Hant-TW" → "zh_Hant_TW". Empty for "C" and "POSIX".
 std::string languageOf(std::string_view locale);
 
+// Catalogs by language ("de", "pt_BR").
+using Catalogs = std::map<std::string, Catalog, std::less<>>;
+
 // Chooses the texts for the user's languages, most preferred first; the
-// texts stay in force for the rest of the process.
+// texts stay in force for the rest of the process. A language is looked up
+// as it is, then without its region ("de_AT", then "de"); Japanese among
+// them ends the list, with the program's own texts after it.
 void useLanguages(const std::vector<std::string>& preferred);
+// The same with other catalogs than the built-in ones; they must last as
+// long as their texts are in use.
+void useLanguages(const std::vector<std::string>& preferred, const Catalogs& catalogs);
 
 // `text` in the chosen language.
 std::string_view tr(std::string_view text);

@@ -37,6 +37,37 @@ TEST(Texts, TheUsersLanguageChoosesTheCatalog) {
     useLanguages({"ja"});
 }
 
+// A catalog that translates only some texts: the rest come from the next of
+// the user's languages, then from English, then as they stand; Japanese
+// among the user's languages comes before English.
+TEST(Texts, AnUntranslatedTextFallsBackToEnglishThenJapanese) {
+    static const Catalogs catalogs = {
+        {"de", Catalog::parse("msgid \"確認\"\nmsgstr \"Bestätigen\"\n")},
+        {"fr", Catalog::parse("msgid \"設定(&C)\"\nmsgstr \"Réglages\"\n")},
+        {"en", Catalog::parse("msgid \"確認\"\nmsgstr \"Confirm\"\n"
+                              "msgid \"設定(&C)\"\nmsgstr \"Se&ttings\"\n")},
+    };
+    struct Case {
+        std::vector<std::string> languages;
+        const char *confirm, *settings, *exit;  // 確認, 設定(&C), 終了(&X) (in no catalog)
+    };
+    const Case cases[] = {
+        {{"de_DE.UTF-8"}, "Bestätigen", "Se&ttings", "終了(&X)"},
+        {{"de_AT", "fr"}, "Bestätigen", "Réglages", "終了(&X)"},
+        {{"de", "ja"}, "Bestätigen", "設定(&C)", "終了(&X)"},
+        {{"it"}, "Confirm", "Se&ttings", "終了(&X)"},
+        {{"ja", "de"}, "確認", "設定(&C)", "終了(&X)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.languages.front());
+        useLanguages(c.languages, catalogs);
+        EXPECT_EQ(tr("確認"), c.confirm);
+        EXPECT_EQ(tr("設定(&C)"), c.settings);
+        EXPECT_EQ(tr("終了(&X)"), c.exit);
+    }
+    useLanguages({"ja"});
+}
+
 // The face the forms name is chosen for the Japanese texts; translated ones
 // ask the platform for the system's own font.
 TEST(Texts, TranslatedFormsAskForTheSystemsFont) {
