@@ -57,10 +57,9 @@ public:
                              std::int32_t def) const;
     // Sets every value, in order, as decimal text (one marked
     // onlyWhereMissing only where the file holds no integer for its key),
-    // and replaces the file once:
-    // all or nothing, in the file's own encoding (ini_encoding.h). Throws
-    // IniWriteError when the file cannot be read or replaced; it is then left
-    // as it was.
+    // and replaces the file once: all or nothing, in the file's own encoding
+    // (ini_encoding.h). Throws IniWriteError when the file cannot be read or
+    // replaced; it is then left as it was.
     void writeIntegers(const std::vector<IniInteger>& values) const;
 
 private:
