@@ -42,6 +42,8 @@ std::vector<std::string> counts(const std::string& text) {
     static const std::regex kCount(
         "\\b(two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|[0-9]+)"
         " (switches|settings|integers|values|boxes|check boxes)\\b|"
+        "\\b(any|all|each|none) of the "
+        "(two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)\\b|"
         "(二|三|四|五|六|七|八|九|十|[0-9]+)\\s?つ?の(スイッチ|設定|値|チェック)",
         std::regex::icase);
     const std::string flat = std::regex_replace(text, std::regex("\\s+"), " ");
@@ -60,12 +62,14 @@ TEST(SettingsDocs, CountNoSettings) {
         EXPECT_EQ(counts(readFile(doc)), std::vector<std::string>{}) << doc;
 }
 
-// The counts the check is for, as they were written.
+// Counts as they get written, and a number that counts no settings.
 TEST(SettingsDocs, CatchesACount) {
     EXPECT_EQ(counts("a settings window (speed and four switches) comes\nwith it; "
-                     "the settings are five\nintegers. 速さと五つのスイッチを変えます。"),
-              (std::vector<std::string>{"four switches", "five integers", "五つのスイッチ"}));
-    EXPECT_EQ(counts("its switches, and two of them: one for GNOME 43"),
+                     "the settings are five\nintegers, and any of the six the file lacks. "
+                     "速さと五つのスイッチを変えます。"),
+              (std::vector<std::string>{"four switches", "five integers", "any of the six",
+                                        "五つのスイッチ"}));
+    EXPECT_EQ(counts("its switches, and two of them: one of the two for GNOME 43"),
               std::vector<std::string>{});
 }
 
