@@ -120,8 +120,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "A round fish in boxing gloves lives in a small see-through window that stays
 above the others and flies after the mouse cursor. Click it to put it to sleep
 or wake it, drag a sleeping fish by its sleep mark, double-click it to quit.
-A notification-area icon and a settings window (speed and four switches) come
-with it. The interface is in Japanese, and in English for other languages.
+A notification-area icon and a settings window (its speed and its switches)
+come with it. The interface is in Japanese, and in English for other languages.
 Runs on X11, and on XWayland in a Wayland session: on KDE Plasma and GNOME
 it follows the pointer over every window, through a KWin script and a GNOME
 Shell extension that come with it.")

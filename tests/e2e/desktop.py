@@ -555,11 +555,12 @@ def _xtst():
 
 
 # Icons of 20 px: the size of Wine's icon windows (a 16-px icon and its
-# border). tint2 answers an icon of another size with a made-up
-# ConfigureNotify that gives the icon's place in the panel's coordinates;
-# Wine takes such an event's place as a place on the screen, as the X rules
-# say it is, and puts its icon window at the screen's corner, where no press
-# on the icon reaches it.
+# border). tint2 answers an icon of another size, now and then (about one
+# start in four at its default 24 px), with a made-up ConfigureNotify that
+# gives the icon's place in the panel's coordinates; Wine takes such an
+# event's place as a place on the screen, as the X rules say it is, and puts
+# its icon window at the screen's corner, where no press on the icon reaches
+# it while the program runs (README: the notification-area icon).
 TINT2RC = """
 panel_items = S
 panel_position = bottom right horizontal

@@ -13,6 +13,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -22,6 +23,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from desktop import Desktop, wait_for  # noqa: E402
+from forms import settings_form  # noqa: E402
 
 DEB = ""
 PACKAGE = "kettlewing"
@@ -38,13 +40,16 @@ KWIN_SCRIPT = "/usr/share/kettlewing/kwin/pointer.js"
 EXTENSIONS = "/usr/share/gnome-shell/extensions"
 EXTENSION_VERSIONS = {"kettlewing-pointer-legacy@kettlewing.org": ["43", "44"],
                       "kettlewing-pointer@kettlewing.org": ["45", "46", "47"]}
-# A Debian user's PATH (/etc/profile, and systemd's for a desktop session).
+# A Debian user's PATH (/etc/profile), and the search path of root and of
+# systemd, which starts the autostart entries of a GNOME session: no
+# /usr/games in it.
 USER_PATH = "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games"
+SYSTEM_PATH = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
+AUTOSTART = os.path.join("autostart", f"{APP_ID}.desktop")  # under XDG_CONFIG_HOME
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 FISH = "Kettlewing"
 SETTINGS = "Kettlewing 設定"
 BODY = (30, 35)          # a point on the fish, in its window at the top left
-APPLY = (200, 164)       # the Apply button's centre in the settings window (ui/forms.h)
 PANEL_HEIGHT = 32        # tint2's panel at the bottom of the screen (desktop.py)
 
 
@@ -52,9 +57,48 @@ def run(*argv, check=True):
     return subprocess.run(argv, capture_output=True, text=True, check=check, timeout=120)
 
 
+def launch(env, *argv):
+    """Runs a launcher: its exit code and what it said on stderr. The program
+    it starts keeps what it was given for stdout and stderr: a file, not a
+    pipe that would not end while the program runs."""
+    with tempfile.TemporaryFile() as err:
+        code = subprocess.run(argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=err, timeout=60).returncode
+        err.seek(0)
+        return code, err.read().decode("utf-8", "replace")
+
+
 def installed(package):
     status = run("dpkg-query", "-W", "-f=${Status}", package, check=False).stdout
     return status == "install ok installed"
+
+
+def desktop_entry(path):
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(path, encoding="utf-8")
+    return entry["Desktop Entry"]
+
+
+def manual_files(deb):
+    """The FILES section of the package's manual page: each path as the page
+    writes it, with the text that follows it."""
+    with tempfile.TemporaryDirectory(prefix="kw-man-") as tree:
+        run("dpkg-deb", "-x", deb, tree)
+        with gzip.open(tree + MANUAL, "rt", encoding="utf-8") as f:
+            page = f.read()
+    section = page.split("\n.SH FILES\n", 1)[1].split("\n.SH ", 1)[0]
+    plain = lambda line: re.sub(r"\\[%:]", "", line).replace("\\-", "-")
+    files, path = {}, None
+    for line in section.splitlines():
+        if line.startswith(".I ") and path is None:
+            path = plain(line[3:].strip())
+            files[path] = ""
+        elif line in (".TP", ".TQ"):
+            path = None
+        elif path is not None and not line.startswith("."):
+            files[path] += plain(line) + " "
+    return files
 
 
 def png_size(path):
@@ -101,7 +145,11 @@ class DebTest(unittest.TestCase):
             raise unittest.SkipTest(f"a {PACKAGE} package is already installed; remove it first")
         cls.tmp = tempfile.mkdtemp(prefix="kw-deb-")
         cls.config = os.path.join(cls.tmp, "config")
+        cls.state = os.path.join(cls.tmp, "state")
         cls.ini = os.path.join(cls.config, "kettlewing", "kettlewing.ini")
+        cls.autostart = os.path.join(cls.config, AUTOSTART)
+        cls.runtime = os.path.join(cls.tmp, "runtime")
+        os.mkdir(cls.runtime, 0o700)
         result = run("dpkg", "-i", DEB, check=False)
         if result.returncode != 0:
             run("dpkg", "-r", PACKAGE, check=False)  # an unconfigured half-install
@@ -117,15 +165,6 @@ class DebTest(unittest.TestCase):
 
     def field(self, name):
         return run("dpkg-query", "-W", f"-f=${{{name}}}", PACKAGE).stdout
-
-    def desktop_entry(self):
-        entry = configparser.ConfigParser(interpolation=None)
-        entry.optionxform = str
-        entry.read(DESKTOP_FILE, encoding="utf-8")
-        return entry["Desktop Entry"]
-
-    def desktop_exec(self):
-        return self.desktop_entry()["Exec"].split()
 
     def test_1_control_fields(self):
         version = run("dpkg-deb", "-f", DEB, "Version").stdout.strip()
@@ -162,9 +201,9 @@ class DebTest(unittest.TestCase):
                 self.assertEqual(png_size(f"/usr/share/icons/hicolor/{n}x{n}/apps/kettlewing.png"),
                                  (n, n))
 
-        e = self.desktop_entry()
+        e = desktop_entry(DESKTOP_FILE)
         expected = {"Type": "Application", "Name": "Kettlewing", "Name[ja]": "Kettlewing",
-                    "Exec": "kettlewing", "Icon": "kettlewing", "Terminal": "false",
+                    "Exec": BINARY, "Icon": "kettlewing", "Terminal": "false",
                     "StartupNotify": "false", "Categories": "Game;Amusement;"}
         self.assertEqual({k: e.get(k) for k in expected}, expected)
         self.assertTrue(e.get("Comment") and e.get("Comment[ja]"))
@@ -201,10 +240,14 @@ class DebTest(unittest.TestCase):
         if not shutil.which("man"):
             self.skipTest("no man here (scripts/deps package-test installs man-db)")
         self.assertEqual(run("man", "-w", PACKAGE).stdout.strip(), MANUAL)
-        env = dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="", LC_ALL="C.UTF-8")
-        result = subprocess.run(["man", "--warnings", "-P", "cat", PACKAGE], env=env,
-                                capture_output=True, text=True, timeout=60)
-        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        # Set without a warning on a narrow terminal and a common one: long
+        # paths have nowhere to break.
+        for width in (60, 80):
+            env = dict(os.environ, MANWIDTH=str(width), MAN_KEEP_FORMATTING="", LC_ALL="C.UTF-8")
+            result = subprocess.run(["man", "--warnings", "-P", "cat", PACKAGE], env=env,
+                                    capture_output=True, text=True, timeout=60)
+            with self.subTest(width=width):
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
         for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "MOUSE", "NOTIFICATION AREA ICON",
                         "SETTINGS FILE", "FILES", "ENVIRONMENT"):
             with self.subTest(heading=heading):
@@ -214,41 +257,62 @@ class DebTest(unittest.TestCase):
             with self.subTest(key=key):
                 self.assertIn(key, result.stdout)
 
-    def test_5_runs_docks_and_saves_under_xdg_config_home(self):
-        runtime = os.path.join(self.tmp, "runtime")
-        os.mkdir(runtime, 0o700)
+    def start_from(self, d, entry):
+        """Starts the program as a desktop's launcher starts `entry`, with a
+        search path that has no /usr/games, in Japanese, as the window names
+        here are: (fish window, pid)."""
+        if not shutil.which("gio"):
+            self.skipTest("no gio here (scripts/deps package-test installs libglib2.0-bin)")
+        env = d.env(XDG_CONFIG_HOME=self.config, XDG_STATE_HOME=self.state,
+                    XDG_RUNTIME_DIR=self.runtime, PATH=SYSTEM_PATH, LANGUAGE="ja")
+        self.assertEqual(launch(env, shutil.which("gio"), "launch", entry), (0, ""))
+        fish = wait_for(lambda: d.windows(name=FISH), 15, "the fish window")[0]
+        return fish, int(d.xprop(fish, "_NET_WM_PID").split("=")[1])
+
+    def end(self, pid):
+        os.kill(pid, signal.SIGTERM)
+        wait_for(lambda: not os.path.exists(f"/proc/{pid}"), 10, "the program to end")
+
+    def test_5_starts_from_the_menu_docks_and_saves_under_xdg_config_home(self):
+        form = settings_form()
         with Desktop(tray=True) as d:
             d.move_pointer(40, 40)  # near the fish at the top left: it holds still
-            # In Japanese, as the window names below are.
-            env = d.env(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime, PATH=USER_PATH,
-                        LANGUAGE="ja")
-            # As the desktop entry starts it, from a user's PATH.
-            p = d.spawn(self.desktop_exec(), env=env)
+            fish, pid = self.start_from(d, DESKTOP_FILE)
             try:
-                fish = wait_for(lambda: d.windows(name=FISH, pid=p.pid), 15, "the fish window")[0]
-
                 def docked():
                     top, root = d.height - PANEL_HEIGHT, d.root()
-                    return [w for w in d.windows(pid=p.pid)
+                    return [w for w in d.windows(pid=pid)
                             if w != fish and d.geometry(w)[1] >= top and d.parent(w) != root]
                 wait_for(docked, 15, "the icon in the tray")
 
                 d.click(*BODY, button=3)
-                wait_for(lambda: [w for w in d.windows(pid=p.pid) if w != fish and w not in docked()],
+                wait_for(lambda: [w for w in d.windows(pid=pid) if w != fish and w not in docked()],
                          10, "the menu")
                 d.key("c")
                 win = wait_for(lambda: d.windows(name=SETTINGS), 10, "the settings window")[0]
                 x, y = d.geometry(win)[:2]
-                d.click(x + APPLY[0], y + APPLY[1])
+                for control in ("AutostartBox", "Apply"):
+                    cx, cy = form.centre(control)
+                    d.click(x + cx, y + cy)
                 wait_for(lambda: os.path.isfile(self.ini), 10, "the settings file")
+                wait_for(lambda: os.path.isfile(self.autostart), 10, "the autostart entry")
                 self.assertFalse(os.path.exists(os.path.join(os.path.dirname(BINARY),
                                                              "kettlewing.ini")))
-                self.assertIsNone(p.poll(), "still running")
+                self.assertTrue(os.path.exists(f"/proc/{pid}"), "still running")
             finally:
-                p.terminate()
-                p.wait(timeout=10)
+                self.end(pid)
 
-    def test_6_removal_leaves_only_the_user_settings(self):
+    def test_6_autostart_entry_starts_the_installed_program(self):
+        # The entry the program wrote at test 5, started as a session starts
+        # it at log-in: systemd's search path has no /usr/games either.
+        with Desktop() as d:
+            _, pid = self.start_from(d, self.autostart)
+            try:
+                self.assertEqual(os.readlink(f"/proc/{pid}/exe"), BINARY)
+            finally:
+                self.end(pid)
+
+    def test_7_removal_leaves_only_the_user_files_the_manual_names(self):
         result = run("dpkg", "-r", PACKAGE, check=False)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertFalse(installed(PACKAGE))
@@ -261,7 +325,16 @@ class DebTest(unittest.TestCase):
                 self.assertEqual(run("dpkg-query", "-S", path, check=False).returncode, 0,
                                  "a folder only the package had is left")
         self.assertTrue(os.path.isfile(self.ini), "the user's settings stay")
-
+        # Every file the program left the user is one the manual page tells
+        # of, saying that it stays.
+        files = manual_files(DEB)
+        for xdg, folder in (("XDG_CONFIG_HOME", self.config), ("XDG_STATE_HOME", self.state)):
+            for top, _, names in os.walk(folder):
+                for name in names:
+                    path = os.path.join("$" + xdg, os.path.relpath(os.path.join(top, name), folder))
+                    with self.subTest(left=path):
+                        self.assertIn(path, files, "not in the manual's FILES")
+                        self.assertIn("Removing the package leaves it", files[path])
 
 if __name__ == "__main__":
     if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
