@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "platform/linux/posix/posix_languages.h"
+#include "platform/linux/posix/posix_signals.h"
 #include "platform/linux/qt/qt_platform.h"
 #include "platform/linux/qt/qt_x11.h"
 #include "ui/texts.h"
@@ -21,6 +22,9 @@ bool isWaylandSession() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // From here on a stop signal ends the program, whatever holds it up.
+    kw::posix::catchEndSignals();
+
     // --help and --version answer before anything starts, with no display.
     kw::useLanguages(kw::posix::userLanguages());
     const kw::CommandLineAnswer answer =

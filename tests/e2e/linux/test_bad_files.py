@@ -155,6 +155,29 @@ class NoticeRecord(Base):
         self.assertEqual(self.quit(p), 0)
 
 
+def held_in_open(p):
+    """The program waits in the open of a FIFO that no one writes to."""
+    with open(f"/proc/{p.pid}/wchan") as f:
+        return f.read() == "wait_for_partner"
+
+
+class Fifos(Base):
+    """No file the program opens can hold it up."""
+
+    def test_held_in_a_librarys_open_the_stop_signals_end_it(self):
+        # Xlib reads the X authority file before any window, and waits in the
+        # open of a FIFO there: the program has nothing to tidy yet and ends
+        # at once.
+        authority = os.path.join(self.tmp, "Xauthority")
+        fifo(authority)
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                p = self.launch(XAUTHORITY=authority)
+                wait_for(lambda: held_in_open(p), 10, "the program to wait in the FIFO's open")
+                p.send_signal(sig)
+                self.assertEqual(wait_exit(p), 0)
+
+
 class StopSignals(Base):
     """SIGTERM, SIGINT and SIGHUP end the program at once whatever is open."""
 
@@ -180,6 +203,23 @@ class StopSignals(Base):
                 p.send_signal(sig)
                 self.assertEqual(wait_exit(p), 0)
                 self.assertEqual(self.desktop.windows(name=FISH), [])
+
+    def test_before_input_already_queued(self):
+        # Clicks that each put the fish to sleep or wake it (two places on
+        # the body, too far apart for a double-click) pile up while the
+        # program is stopped; the signal comes after them.
+        p, wid = self.start()
+        x, y = self.catch(wid, BODY)
+        shapes = self.watch_shapes(wid)
+        p.send_signal(signal.SIGSTOP)
+        shapes.right_edges()
+        clicks = 3000
+        self.desktop.quick_clicks(*[(x + 12 * (i % 2), y, 1) for i in range(clicks)])
+        p.send_signal(signal.SIGTERM)
+        p.send_signal(signal.SIGCONT)
+        self.assertEqual(wait_exit(p), 0)
+        # Each click handled would have changed the fish's outline.
+        self.assertLess(len(shapes.right_edges()), 10)
 
 
 if __name__ == "__main__":
