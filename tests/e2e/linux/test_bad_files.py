@@ -162,7 +162,46 @@ def held_in_open(p):
 
 
 class Fifos(Base):
-    """No file the program opens can hold it up."""
+    """No file the program opens can hold it up: each made a FIFO, the
+    program starts, does what reads the file, and ends on SIGTERM."""
+
+    AUTOSTART = os.path.join("autostart", "io.github.kettlewing.Kettlewing.desktop")
+
+    def lock_file(self):
+        # Its name is the program's: taken from a copy that ran.
+        p, _ = self.start()
+        self.assertEqual(self.quit(p), 0)
+        names = os.listdir(self.runtime)
+        self.assertEqual(len(names), 1, names)
+        path = os.path.join(self.runtime, names[0])
+        os.remove(path)
+        return path
+
+    def test_each_file_the_program_opens(self):
+        state = os.path.join(self.tmp, "state")
+        cases = [  # (what, where, environment, what reads it, what the program says)
+            ("the single-copy lock", self.lock_file, {}, None,
+             "cannot keep a second copy out: "),
+            ("the settings file", lambda: self.ini_path, {}, None, "is not read: not a regular file"),
+            ("the autostart entry", lambda: os.path.join(self.config, self.AUTOSTART), {},
+             self.open_settings, None),
+            ("the record of notices", lambda: os.path.join(state, "kettlewing", "told"),
+             dict(XDG_STATE_HOME=state, **NoticeRecord.UNSUPPORTED), None, None),
+        ]
+        for what, where, env, reader, said in cases:
+            with self.subTest(what):
+                path = where()
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                fifo(path)
+                p, wid = self.start(pointer=(900, 600), **env)
+                self.wait_steps(wid, 10)
+                if reader:
+                    reader(p, wid)
+                if said:
+                    wait_for(lambda: said in self.stderr(p), 10, f"{said!r} on stderr")
+                self.assertEqual(self.quit(p), 0)
+                self.assertTrue(stat.S_ISFIFO(os.lstat(path).st_mode))
+                os.remove(path)
 
     def test_held_in_a_librarys_open_the_stop_signals_end_it(self):
         # Xlib reads the X authority file before any window, and waits in the
