@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "platform/linux/posix/posix_languages.h"
+#include "platform/linux/posix/posix_runtime_folder.h"
 #include "platform/linux/posix/posix_signals.h"
 #include "platform/linux/qt/qt_platform.h"
 #include "platform/linux/qt/qt_x11.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // Qt would make a runtime folder that is not there.
+    kw::posix::giveQtARuntimeFolder();
 
     QApplication application(argc, argv);
     kw::qt::QtPlatform platform;

@@ -208,6 +208,26 @@ class NoDisplayTest(FishTest):
                 self.assertEqual(r.stderr.splitlines(), [line])
 
 
+class RuntimeFolderTest(FishTest):
+    def test_no_folder_is_made_for_qt_and_the_guard_holds(self):
+        # Qt makes a runtime folder that is not there at its start; the
+        # program gives it the lock's folder instead.
+        cwd = os.path.join(self.tmp, "cwd")
+        os.mkdir(cwd)
+        missing = os.path.join(self.tmp, "missing")
+        for what, value in (("relative", "relrun"), ("missing", missing), ("unset", None)):
+            with self.subTest(what):
+                first, wid = self.start(cwd=cwd, XDG_RUNTIME_DIR=value)
+                second = self.launch(cwd=cwd, XDG_RUNTIME_DIR=value)
+                self.assertEqual(wait_exit(second), 0)
+                self.assertEqual(self.desktop.windows(name=FISH), [wid])
+                self.assertEqual(self.quit(first), 0)
+                self.assertEqual(os.listdir(cwd), [])
+                self.assertFalse(os.path.exists(missing))
+                self.assertEqual(os.listdir(self.tmpdir), [f"kettlewing-{os.getuid()}"])
+                self.assertEqual(self.stderr(first), "")
+
+
 class CommandLineTest(FishTest):
     def test_options_answer_without_starting_also_beside_a_copy(self):
         first, wid = self.start()
