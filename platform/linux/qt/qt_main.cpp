@@ -10,6 +10,7 @@
 #include "platform/linux/posix/posix_runtime_folder.h"
 #include "platform/linux/posix/posix_signals.h"
 #include "platform/linux/qt/qt_platform.h"
+#include "platform/linux/qt/qt_start.h"
 #include "platform/linux/qt/qt_x11.h"
 #include "ui/texts.h"
 
@@ -55,7 +56,9 @@ int main(int argc, char** argv) {
     // Qt would make a runtime folder that is not there.
     kw::posix::giveQtARuntimeFolder();
 
+    const kw::qt::QtStart start;
     QApplication application(argc, argv);
+    start.done();
     kw::qt::QtPlatform platform;
     kw::App app(platform);
     platform.setEvents(&app);

@@ -208,6 +208,29 @@ class NoDisplayTest(FishTest):
                 self.assertEqual(r.stderr.splitlines(), [line])
 
 
+class QtPlatformTest(FishTest):
+    def test_a_platform_qt_cannot_start_says_so_in_one_line(self):
+        # Not installed, or no such plugin; the machine has no Wayland display.
+        for value in ("bogus", "wayland"):
+            with self.subTest(QT_QPA_PLATFORM=value):
+                env = self.user_env(QT_QPA_PLATFORM=value)
+                r = subprocess.run([rig.BINARY], env=env, capture_output=True, text=True,
+                                   timeout=20)
+                self.assertEqual(r.returncode, 1)
+                lines = r.stderr.splitlines()
+                self.assertEqual(len(lines), 1, r.stderr)
+                self.assertTrue(lines[0].startswith(
+                    f'kettlewing: Qt cannot start the platform that QT_QPA_PLATFORM names, "{value}"'),
+                    lines[0])
+
+    def test_what_qt_can_start_runs(self):
+        # A list Qt goes through until one starts; options after a colon.
+        for value in ("wayland;xcb", "xcb:foo=bar"):
+            with self.subTest(QT_QPA_PLATFORM=value):
+                p, _ = self.start(QT_QPA_PLATFORM=value)
+                self.assertEqual(self.quit(p), 0)
+
+
 class RuntimeFolderTest(FishTest):
     def test_no_folder_is_made_for_qt_and_the_guard_holds(self):
         # Qt makes a runtime folder that is not there at its start; the
