@@ -1,5 +1,6 @@
 // The Linux program: Qt 6 Widgets on X11.
 #include <QApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,21 @@ bool isWaylandSession() {
     return std::getenv("WAYLAND_DISPLAY") != nullptr || (type && std::strcmp(type, "wayland") == 0);
 }
 
+// The answer to --help or --version, or the usage after a wrong option. An
+// answer that could not be written (a full disk, a closed pipe) is a
+// failure, said on standard error; the usage cannot say that it failed
+// there, and its exit code already is a failure's.
+int show(const kw::CommandLineAnswer& answer) {
+    if (answer.error) {
+        std::fputs(answer.text.c_str(), stderr);
+        return answer.exitCode;
+    }
+    std::fputs(answer.text.c_str(), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return answer.exitCode;
+    std::fprintf(stderr, "kettlewing: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,10 +47,7 @@ int main(int argc, char** argv) {
     kw::useLanguages(kw::posix::userLanguages());
     const kw::CommandLineAnswer answer =
         kw::answerCommandLine(std::vector<std::string>(argv + 1, argv + argc), "kettlewing");
-    if (!answer.run) {
-        std::fputs(answer.text.c_str(), answer.error ? stderr : stdout);
-        return answer.exitCode;
-    }
+    if (!answer.run) return show(answer);
 
     // Placing the window needs X11: under Wayland we run on XWayland (and
     // ask the compositor where the pointer is, wayland_pointer_source.h).

@@ -276,6 +276,19 @@ class CommandLineTest(FishTest):
         self.assertTrue(r.stdout.startswith("使い方: kettlewing"), r.stdout)
         self.assertIsNone(first.poll())
 
+    def test_an_answer_that_cannot_be_written_fails(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        for arguments in (["--help"], ["--version"]):
+            with self.subTest(arguments=arguments), open("/dev/full", "w") as full:
+                r = subprocess.run([rig.BINARY, *arguments], env=self.user_env(LANGUAGE="en"),
+                                   stdout=full, stderr=subprocess.PIPE, text=True, timeout=20)
+                self.assertEqual(r.returncode, 1)
+                lines = r.stderr.splitlines()
+                self.assertEqual(len(lines), 1, r.stderr)
+                self.assertTrue(lines[0].startswith("kettlewing: cannot write to standard output: "),
+                                lines[0])
+
 
 if __name__ == "__main__":
     rig.main()
