@@ -23,9 +23,9 @@ bool isWaylandSession() {
 }
 
 // The answer to --help or --version, or the usage after a wrong option. An
-// answer that could not be written (a full disk, a closed pipe) is a
-// failure, said on standard error; the usage cannot say that it failed
-// there, and its exit code already is a failure's.
+// answer that could not be written (a full disk) is a failure, said on
+// standard error; the usage cannot say that it failed there, and its exit
+// code already is a failure's.
 int show(const kw::CommandLineAnswer& answer) {
     if (answer.error) {
         std::fputs(answer.text.c_str(), stderr);
