@@ -52,19 +52,16 @@ int main(int argc, char** argv) {
     // Placing the window needs X11: under Wayland we run on XWayland (and
     // ask the compositor where the pointer is, wayland_pointer_source.h).
     if (isWaylandSession()) setenv("QT_QPA_PLATFORM", "xcb", 1);
-    const char* qpa = std::getenv("QT_QPA_PLATFORM");
-    const bool xcb = qpa == nullptr || qpa[0] == '\0' || std::strncmp(qpa, "xcb", 3) == 0;
+    // The fish is an X window whatever platform Qt is given (offscreen, say).
     // Qt would abort with a page of advice; one line says it.
-    if (xcb) {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || display[0] == '\0') {
-            std::fprintf(stderr, "kettlewing: no X display: DISPLAY is not set\n");
-            return 1;
-        }
-        if (!kw::qt::canOpenDisplay()) {
-            std::fprintf(stderr, "kettlewing: cannot open the X display \"%s\"\n", display);
-            return 1;
-        }
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') {
+        std::fprintf(stderr, "kettlewing: no X display: DISPLAY is not set\n");
+        return 1;
+    }
+    if (!kw::qt::canOpenDisplay()) {
+        std::fprintf(stderr, "kettlewing: cannot open the X display \"%s\"\n", display);
+        return 1;
     }
     // Qt would make a runtime folder that is not there.
     kw::posix::giveQtARuntimeFolder();

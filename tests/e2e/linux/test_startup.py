@@ -194,14 +194,16 @@ class NoDisplayTest(FishTest):
         # None set, and one that cannot be opened whatever else runs on the
         # machine: a screen the test's own display does not have.
         bad = self.desktop.display + ".7"
-        cases = [  # (DISPLAY, None: unset; the line)
-            (None, "kettlewing: no X display: DISPLAY is not set"),
-            ("", "kettlewing: no X display: DISPLAY is not set"),
-            (bad, f'kettlewing: cannot open the X display "{bad}"'),
+        cases = [  # (DISPLAY, None: unset; QT_QPA_PLATFORM; the line)
+            (None, None, "kettlewing: no X display: DISPLAY is not set"),
+            ("", None, "kettlewing: no X display: DISPLAY is not set"),
+            (bad, None, f'kettlewing: cannot open the X display "{bad}"'),
+            # Qt can do without a display there; the fish cannot.
+            (None, "offscreen", "kettlewing: no X display: DISPLAY is not set"),
         ]
-        for display, line in cases:
-            with self.subTest(DISPLAY=display):
-                env = self.user_env(DISPLAY=display)
+        for display, qpa, line in cases:
+            with self.subTest(DISPLAY=display, QT_QPA_PLATFORM=qpa):
+                env = self.user_env(DISPLAY=display, QT_QPA_PLATFORM=qpa)
                 r = subprocess.run([rig.BINARY], env=env, capture_output=True, text=True,
                                    timeout=20)
                 self.assertEqual(r.returncode, 1)
