@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "platform/linux/posix/posix_files.h"
 #include "platform/linux/posix/posix_languages.h"
 #include "platform/linux/posix/posix_runtime_folder.h"
 #include "platform/linux/posix/posix_signals.h"
@@ -20,6 +22,14 @@ namespace {
 bool isWaylandSession() {
     const char* type = std::getenv("XDG_SESSION_TYPE");
     return std::getenv("WAYLAND_DISPLAY") != nullptr || (type && std::strcmp(type, "wayland") == 0);
+}
+
+// The file Xlib reads the X authority from: $XAUTHORITY, else
+// $HOME/.Xauthority.
+std::string xAuthorityFile() {
+    if (const char* file = std::getenv("XAUTHORITY")) return file;
+    const char* home = std::getenv("HOME");
+    return home ? std::string(home) + "/.Xauthority" : "";
 }
 
 // The answer to --help or --version, or the usage after a wrong option. An
@@ -57,6 +67,15 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0') {
         std::fprintf(stderr, "kettlewing: no X display: DISPLAY is not set\n");
+        return 1;
+    }
+    // Xlib reads the X authority file first, and would wait for ever in the
+    // open of a FIFO there.
+    if (const std::string authority = xAuthorityFile(); kw::posix::couldWaitToOpen(authority)) {
+        std::fprintf(stderr,
+                     "kettlewing: cannot open the X display \"%s\": its authority file %s is not "
+                     "a regular file\n",
+                     display, authority.c_str());
         return 1;
     }
     if (!kw::qt::canOpenDisplay()) {

@@ -2,7 +2,9 @@
 harms the user's file, and says why it will not save."""
 import os
 import signal
+import socket
 import stat
+import subprocess
 
 import rig
 import test_settings
@@ -155,12 +157,6 @@ class NoticeRecord(Base):
         self.assertEqual(self.quit(p), 0)
 
 
-def held_in_open(p):
-    """The program waits in the open of a FIFO that no one writes to."""
-    with open(f"/proc/{p.pid}/wchan") as f:
-        return f.read() == "wait_for_partner"
-
-
 class Fifos(Base):
     """No file the program opens can hold it up: each made a FIFO, the
     program starts, does what reads the file, and ends on SIGTERM."""
@@ -203,18 +199,49 @@ class Fifos(Base):
                 self.assertTrue(stat.S_ISFIFO(os.lstat(path).st_mode))
                 os.remove(path)
 
-    def test_held_in_a_librarys_open_the_stop_signals_end_it(self):
-        # Xlib reads the X authority file before any window, and waits in the
-        # open of a FIFO there: the program has nothing to tidy yet and ends
-        # at once.
+    def test_an_x_authority_file_that_is_one_says_so(self):
+        # Xlib would wait in its open before any window.
         authority = os.path.join(self.tmp, "Xauthority")
         fifo(authority)
+        env = self.user_env(XAUTHORITY=authority)
+        r = subprocess.run([rig.BINARY], env=env, capture_output=True, text=True, timeout=20)
+        self.assertEqual(r.returncode, 1)
+        self.assertEqual(r.stderr.splitlines(), [
+            f'kettlewing: cannot open the X display "{self.desktop.display}": '
+            f"its authority file {authority} is not a regular file"])
+
+
+def silent_x_server():
+    """A display that takes connections and never answers, as a hung X server
+    does: (its name, its listening socket)."""
+    for number in range(100, 200):
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            # Xlib tries the abstract name first.
+            server.bind(f"\0/tmp/.X11-unix/X{number}")
+        except OSError:
+            server.close()
+            continue
+        server.listen(4)
+        server.settimeout(10)
+        return f":{number}", server
+    raise RuntimeError("no free display number")
+
+
+class HeldBeforeAnyWindow(Base):
+    def test_the_stop_signals_end_it(self):
+        # Waiting for a hung X server's answer, with nothing to tidy yet.
+        display, server = silent_x_server()
+        self.addCleanup(server.close)
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             with self.subTest(signal=sig.name):
-                p = self.launch(XAUTHORITY=authority)
-                wait_for(lambda: held_in_open(p), 10, "the program to wait in the FIFO's open")
-                p.send_signal(sig)
-                self.assertEqual(wait_exit(p), 0)
+                p = self.launch(DISPLAY=display)
+                connection, _ = server.accept()
+                with connection:
+                    connection.settimeout(10)
+                    self.assertTrue(connection.recv(12))  # its first request: it waits
+                    p.send_signal(sig)
+                    self.assertEqual(wait_exit(p), 0)
 
 
 class StopSignals(Base):
