@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,10 +16,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <vector>
 
+#include "platform/linux/posix/posix_autostart.h"
 #include "platform/linux/posix/posix_files.h"
+#include "platform/linux/posix/posix_settings_path.h"
+#include "platform/linux/posix/posix_xdg.h"
 
 namespace kw::posix {
 namespace {
@@ -274,6 +280,57 @@ TEST(LinuxFiles, ASaveWaitsForAnotherAndGivesUpWithoutHarm) {
     close(held);
     EXPECT_EQ(replaceWholeFile(path, "new"), FileProblem::None);
     EXPECT_EQ(read(path), "new");
+}
+
+// Sets environment variables for a scope; nullptr unsets one.
+class Environment {
+public:
+    Environment(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* before = std::getenv(name);
+            saved_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+            value ? setenv(name, value, 1) : unsetenv(name);
+        }
+    }
+    ~Environment() {
+        for (const auto& [name, value] : saved_)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The user's files never land under the folder the program was started in:
+// a HOME or an XDG folder that is no absolute path is passed over.
+TEST(XdgFolders, OnlyAbsolutePathsAreTaken) {
+    const std::string passwdHome = getpwuid(getuid())->pw_dir;
+    struct Case {
+        const char* home;
+        const char* configHome;
+        std::string homeTaken;
+        std::string configTaken;  // the settings' and the autostart entry's
+    };
+    const Case cases[] = {
+        {"/home/someone", nullptr, "/home/someone", "/home/someone/.config"},
+        {"/home/someone", "/elsewhere", "/home/someone", "/elsewhere"},
+        {"/home/someone", "relconfig", "/home/someone", "/home/someone/.config"},
+        {"relhome", nullptr, passwdHome, passwdHome + "/.config"},
+        {"relhome", "relconfig", passwdHome, passwdHome + "/.config"},
+        {"", nullptr, passwdHome, passwdHome + "/.config"},
+        {nullptr, nullptr, passwdHome, passwdHome + "/.config"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("HOME=") + (c.home ? c.home : "(unset)") +
+                     " XDG_CONFIG_HOME=" + (c.configHome ? c.configHome : "(unset)"));
+        const Environment env{
+            {"HOME", c.home}, {"XDG_CONFIG_HOME", c.configHome}, {"XDG_STATE_HOME", nullptr}};
+        EXPECT_EQ(homeFolder(), c.homeTaken);
+        EXPECT_EQ(findSettingsPath(), c.configTaken + "/kettlewing/kettlewing.ini");
+        EXPECT_EQ(autostartPath(kDesktopId),
+                  c.configTaken + "/autostart/" + kDesktopId + ".desktop");
+        EXPECT_EQ(xdgFolder("XDG_STATE_HOME", ".local/state"), c.homeTaken + "/.local/state");
+    }
 }
 
 TEST(LinuxFiles, SystemErrorsAsTheUserIsTold) {

@@ -218,6 +218,12 @@ TEST_F(GuardFolderTest, AHomeFolderKeepsTheMachinesApart) {
     EXPECT_EQ(here.lockPath("G"), cacheFolder() + "/G@here@:0.lock");
     Guard sameMachine("unix:0", env(), uid_, "here");
     EXPECT_EQ(sameMachine.create("G"), GuardResult::LostRace);
+    // Given as the runtime folder (the program gives Qt the lock's folder):
+    // still the home folder's, the same lock.
+    vars_["XDG_RUNTIME_DIR"] = cacheFolder();
+    Guard throughRuntime(":0", env(), uid_, "here");
+    EXPECT_EQ(throughRuntime.lockPath("G"), here.lockPath("G"));
+    EXPECT_EQ(throughRuntime.create("G"), GuardResult::LostRace);
 }
 
 }  // namespace

@@ -189,6 +189,12 @@ FileRead readWholeFile(const std::string& path) {
     return result;
 }
 
+bool couldWaitToOpen(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+           !S_ISDIR(st.st_mode);
+}
+
 std::string finalTarget(std::string path) {
     // As the kernel does, at most 40 links deep; a loop stays a link.
     for (int hop = 0; hop < 40; ++hop) {

@@ -13,6 +13,10 @@ namespace kw::posix {
 // (nothing can block), a larger file as too large, without being read.
 FileRead readWholeFile(const std::string& path);
 
+// Whether opening `path` could wait: something is there that is no regular
+// file or folder (a FIFO, a device, a socket). Only looked at.
+bool couldWaitToOpen(const std::string& path);
+
 // The file a symbolic link leads to, through every link; `path` itself when
 // it is no link. A link to nothing gives the path it names.
 std::string finalTarget(std::string path);

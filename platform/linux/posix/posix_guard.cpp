@@ -75,12 +75,25 @@ std::string Guard::lockPath(const std::string& name) {
 
 bool Guard::heldElsewhere(const std::string& name) {
     if (folder().fd() < 0) return false;
-    const int fd = openat(folder().fd(), fileName(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = openLockFile(name, O_RDONLY);
     if (fd < 0) return false;  // no file: nobody ever held it
     struct flock lock = wholeFile(F_WRLCK);
     const bool held = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
     close(fd);
     return held;
+}
+
+// Opened without waiting, whatever is in its place: a FIFO or a device
+// there is no lock file (-1, ENXIO), and nobody can hold one.
+int Guard::openLockFile(const std::string& name, int flags) {
+    const int fd = openat(folder().fd(), fileName(name).c_str(),
+                          flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    close(fd);
+    errno = ENXIO;
+    return -1;
 }
 
 GuardResult Guard::create(const std::string& name) {
@@ -91,10 +104,10 @@ GuardResult Guard::create(const std::string& name) {
         return GuardResult::Failed;
     }
     const std::string file = fileName(name);
-    const int fd =
-        openat(folder().fd(), file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = openLockFile(name, O_RDWR | O_CREAT);
     if (fd < 0) {
-        failure_ = folder().path() + "/" + file + ": " + std::strerror(errno);
+        failure_ = folder().path() + "/" + file + ": " +
+                   (errno == ENXIO ? "not a regular file" : std::strerror(errno));
         return GuardResult::Failed;
     }
     struct flock lock = wholeFile(F_WRLCK);

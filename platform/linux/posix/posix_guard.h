@@ -35,6 +35,7 @@ public:
 private:
     const GuardFolder& folder();
     std::string fileName(const std::string& name);
+    int openLockFile(const std::string& name, int flags);
 
     std::string displayKey_;
     EnvLookup env_;

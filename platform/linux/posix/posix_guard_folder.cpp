@@ -39,6 +39,15 @@ std::string mode(mode_t m) {
 }  // namespace
 
 GuardFolder::GuardFolder(const EnvLookup& env, unsigned uid) {
+    std::string cache = absoluteFolder(env, "XDG_CACHE_HOME");
+    if (cache.empty()) {
+        if (const std::string home = homeFolder(env, uid); !home.empty()) cache = home + "/.cache";
+    }
+    // However it is reached (the program gives Qt the lock folder as its
+    // runtime folder, posix_runtime_folder.h), a folder in the home folder may
+    // be shared.
+    cacheFolder_ = cache.empty() ? "" : cache + "/kettlewing";
+
     const char* runtimeValue = env("XDG_RUNTIME_DIR");
     if (const std::string runtime = absoluteFolder(env, "XDG_RUNTIME_DIR"); !runtime.empty()) {
         if (tryFolder(runtime, uid, false)) return;
@@ -51,20 +60,13 @@ GuardFolder::GuardFolder(const EnvLookup& env, unsigned uid) {
     if (tmp == "/") tmp.clear();
     if (tryFolder(tmp + "/kettlewing-" + std::to_string(uid), uid, true)) return;
 
-    std::string cache = absoluteFolder(env, "XDG_CACHE_HOME");
     if (cache.empty()) {
-        const std::string home = homeFolder(env, uid);
-        if (home.empty()) {
-            passOver("~/.cache", "no home folder");
-            return;
-        }
-        cache = home + "/.cache";
+        passOver("~/.cache", "no home folder");
+        return;
     }
     // A missing cache folder is made as a new one of the user's would be.
     mkdir(cache.c_str(), 0700);
-    shared_ = true;
-    if (tryFolder(cache + "/kettlewing", uid, true)) return;
-    shared_ = false;
+    tryFolder(cache + "/kettlewing", uid, true);
 }
 
 GuardFolder::~GuardFolder() {
@@ -102,6 +104,7 @@ bool GuardFolder::tryFolder(const std::string& path, unsigned uid, bool create) 
     }
     fd_ = fd;
     path_ = path;
+    shared_ = path == cacheFolder_;
     return true;
 }
 

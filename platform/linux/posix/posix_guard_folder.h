@@ -38,6 +38,7 @@ private:
 
     int fd_ = -1;
     std::string path_;
+    std::string cacheFolder_;
     bool shared_ = false;
     std::string passedOver_;
 };

@@ -7,8 +7,11 @@
 namespace kw::posix {
 
 std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && home[0] != '\0') return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    // A relative HOME would put the user's files under whatever folder the
+    // program was started in.
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        return pw->pw_dir;
     return "/";
 }
 

@@ -5,7 +5,8 @@
 
 namespace kw::posix {
 
-// $HOME, or the password database's home when it is unset or empty.
+// $HOME when it is an absolute path, otherwise (unset, empty, relative) the
+// password database's home; "/" when neither is one.
 std::string homeFolder();
 
 // $<variable> when it is an absolute path; a relative one is invalid and

@@ -9,6 +9,7 @@
 #include "platform/linux/posix/posix_files.h"
 #include "platform/linux/posix/posix_languages.h"
 #include "platform/linux/posix/posix_settings_path.h"
+#include "platform/linux/posix/posix_signals.h"
 #include "platform/linux/qt/qt_autostart.h"
 #include "platform/linux/qt/qt_boxes.h"
 #include "platform/linux/qt/qt_focus.h"
@@ -123,6 +124,7 @@ void QtPlatform::runLoop() {
     // The quit question or the error box may be the last window closed while
     // the fish is hidden: only fishClose ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    posix::endSignalsReachTheLoop();
     QApplication::exec();
 }
 

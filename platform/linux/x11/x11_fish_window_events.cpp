@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QSocketNotifier>
 
+#include "platform/linux/posix/posix_signals.h"
+
 // Xlib after Qt: its macros (None, Bool, Status...) would break Qt's headers.
 #include "platform/linux/x11/x11_fish_window_state.h"
 
@@ -34,8 +36,10 @@ void FishWindow::X::postDrain() {
         Qt::QueuedConnection);
 }
 
+// An end signal goes before whatever input is still queued: the drain
+// stops, and the loop gets to the signal's pipe.
 void FishWindow::X::drain() {
-    while (XPending(display) > 0) {
+    while (!posix::endSignalCame() && XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         dispatch(event);

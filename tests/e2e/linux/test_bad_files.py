@@ -2,7 +2,9 @@
 harms the user's file, and says why it will not save."""
 import os
 import signal
+import socket
 import stat
+import subprocess
 
 import rig
 import test_settings
@@ -156,6 +158,93 @@ class NoticeRecord(Base):
         self.assertEqual(self.quit(p), 0)
 
 
+class Fifos(Base):
+    """No file the program opens can hold it up: each made a FIFO, the
+    program starts, does what reads the file, and ends on SIGTERM."""
+
+    AUTOSTART = os.path.join("autostart", "io.github.kettlewing.Kettlewing.desktop")
+
+    def lock_file(self):
+        # Its name is the program's: taken from a copy that ran.
+        p, _ = self.start()
+        self.assertEqual(self.quit(p), 0)
+        names = os.listdir(self.runtime)
+        self.assertEqual(len(names), 1, names)
+        path = os.path.join(self.runtime, names[0])
+        os.remove(path)
+        return path
+
+    def test_each_file_the_program_opens(self):
+        state = os.path.join(self.tmp, "state")
+        cases = [  # (what, where, environment, what reads it, what the program says)
+            ("the single-copy lock", self.lock_file, {}, None,
+             "cannot keep a second copy out: "),
+            ("the settings file", lambda: self.ini_path, {}, None, "is not read: not a regular file"),
+            ("the autostart entry", lambda: os.path.join(self.config, self.AUTOSTART), {},
+             self.open_settings, None),
+            ("the record of notices", lambda: os.path.join(state, "kettlewing", "told"),
+             dict(XDG_STATE_HOME=state, **NoticeRecord.UNSUPPORTED), None, None),
+        ]
+        for what, where, env, reader, said in cases:
+            with self.subTest(what):
+                path = where()
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                fifo(path)
+                p, wid = self.start(pointer=(900, 600), **env)
+                self.wait_steps(wid, 10)
+                if reader:
+                    reader(p, wid)
+                if said:
+                    wait_for(lambda: said in self.stderr(p), 10, f"{said!r} on stderr")
+                self.assertEqual(self.quit(p), 0)
+                self.assertTrue(stat.S_ISFIFO(os.lstat(path).st_mode))
+                os.remove(path)
+
+    def test_an_x_authority_file_that_is_one_says_so(self):
+        # Xlib would wait in its open before any window.
+        authority = os.path.join(self.tmp, "Xauthority")
+        fifo(authority)
+        env = self.user_env(XAUTHORITY=authority)
+        r = subprocess.run([rig.BINARY], env=env, capture_output=True, text=True, timeout=20)
+        self.assertEqual(r.returncode, 1)
+        self.assertEqual(r.stderr.splitlines(), [
+            f'kettlewing: cannot open the X display "{self.desktop.display}": '
+            f"its authority file {authority} is not a regular file"])
+
+
+def silent_x_server():
+    """A display that takes connections and never answers, as a hung X server
+    does: (its name, its listening socket)."""
+    for number in range(100, 200):
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            # Xlib tries the abstract name first.
+            server.bind(f"\0/tmp/.X11-unix/X{number}")
+        except OSError:
+            server.close()
+            continue
+        server.listen(4)
+        server.settimeout(10)
+        return f":{number}", server
+    raise RuntimeError("no free display number")
+
+
+class HeldBeforeAnyWindow(Base):
+    def test_the_stop_signals_end_it(self):
+        # Waiting for a hung X server's answer, with nothing to tidy yet.
+        display, server = silent_x_server()
+        self.addCleanup(server.close)
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                p = self.launch(DISPLAY=display)
+                connection, _ = server.accept()
+                with connection:
+                    connection.settimeout(10)
+                    self.assertTrue(connection.recv(12))  # its first request: it waits
+                    p.send_signal(sig)
+                    self.assertEqual(wait_exit(p), 0)
+
+
 class StopSignals(Base):
     """SIGTERM, SIGINT and SIGHUP end the program at once whatever is open."""
 
@@ -181,6 +270,23 @@ class StopSignals(Base):
                 p.send_signal(sig)
                 self.assertEqual(wait_exit(p), 0)
                 self.assertEqual(self.desktop.windows(name=FISH), [])
+
+    def test_before_input_already_queued(self):
+        # Clicks that each put the fish to sleep or wake it (two places on
+        # the body, too far apart for a double-click) pile up while the
+        # program is stopped; the signal comes after them.
+        p, wid = self.start()
+        x, y = self.catch(wid, BODY)
+        shapes = self.watch_shapes(wid)
+        p.send_signal(signal.SIGSTOP)
+        shapes.right_edges()
+        clicks = 3000
+        self.desktop.quick_clicks(*[(x + 12 * (i % 2), y, 1) for i in range(clicks)])
+        p.send_signal(signal.SIGTERM)
+        p.send_signal(signal.SIGCONT)
+        self.assertEqual(wait_exit(p), 0)
+        # Each click handled would have changed the fish's outline.
+        self.assertLess(len(shapes.right_edges()), 10)
 
 
 if __name__ == "__main__":

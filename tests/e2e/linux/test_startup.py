@@ -194,18 +194,63 @@ class NoDisplayTest(FishTest):
         # None set, and one that cannot be opened whatever else runs on the
         # machine: a screen the test's own display does not have.
         bad = self.desktop.display + ".7"
-        cases = [  # (DISPLAY, None: unset; the line)
-            (None, "kettlewing: no X display: DISPLAY is not set"),
-            ("", "kettlewing: no X display: DISPLAY is not set"),
-            (bad, f'kettlewing: cannot open the X display "{bad}"'),
+        cases = [  # (DISPLAY, None: unset; QT_QPA_PLATFORM; the line)
+            (None, None, "kettlewing: no X display: DISPLAY is not set"),
+            ("", None, "kettlewing: no X display: DISPLAY is not set"),
+            (bad, None, f'kettlewing: cannot open the X display "{bad}"'),
+            # Qt can do without a display there; the fish cannot.
+            (None, "offscreen", "kettlewing: no X display: DISPLAY is not set"),
         ]
-        for display, line in cases:
-            with self.subTest(DISPLAY=display):
-                env = self.user_env(DISPLAY=display)
+        for display, qpa, line in cases:
+            with self.subTest(DISPLAY=display, QT_QPA_PLATFORM=qpa):
+                env = self.user_env(DISPLAY=display, QT_QPA_PLATFORM=qpa)
                 r = subprocess.run([rig.BINARY], env=env, capture_output=True, text=True,
                                    timeout=20)
                 self.assertEqual(r.returncode, 1)
                 self.assertEqual(r.stderr.splitlines(), [line])
+
+
+class QtPlatformTest(FishTest):
+    def test_a_platform_qt_cannot_start_says_so_in_one_line(self):
+        # Not installed, or no such plugin; the machine has no Wayland display.
+        for value in ("bogus", "wayland"):
+            with self.subTest(QT_QPA_PLATFORM=value):
+                env = self.user_env(QT_QPA_PLATFORM=value)
+                r = subprocess.run([rig.BINARY], env=env, capture_output=True, text=True,
+                                   timeout=20)
+                self.assertEqual(r.returncode, 1)
+                lines = r.stderr.splitlines()
+                self.assertEqual(len(lines), 1, r.stderr)
+                self.assertTrue(lines[0].startswith(
+                    f'kettlewing: Qt cannot start the platform that QT_QPA_PLATFORM names, "{value}"'),
+                    lines[0])
+
+    def test_what_qt_can_start_runs(self):
+        # A list Qt goes through until one starts; options after a colon.
+        for value in ("wayland;xcb", "xcb:foo=bar"):
+            with self.subTest(QT_QPA_PLATFORM=value):
+                p, _ = self.start(QT_QPA_PLATFORM=value)
+                self.assertEqual(self.quit(p), 0)
+
+
+class RuntimeFolderTest(FishTest):
+    def test_no_folder_is_made_for_qt_and_the_guard_holds(self):
+        # Qt makes a runtime folder that is not there at its start; the
+        # program gives it the lock's folder instead.
+        cwd = os.path.join(self.tmp, "cwd")
+        os.mkdir(cwd)
+        missing = os.path.join(self.tmp, "missing")
+        for what, value in (("relative", "relrun"), ("missing", missing), ("unset", None)):
+            with self.subTest(what):
+                first, wid = self.start(cwd=cwd, XDG_RUNTIME_DIR=value)
+                second = self.launch(cwd=cwd, XDG_RUNTIME_DIR=value)
+                self.assertEqual(wait_exit(second), 0)
+                self.assertEqual(self.desktop.windows(name=FISH), [wid])
+                self.assertEqual(self.quit(first), 0)
+                self.assertEqual(os.listdir(cwd), [])
+                self.assertFalse(os.path.exists(missing))
+                self.assertEqual(os.listdir(self.tmpdir), [f"kettlewing-{os.getuid()}"])
+                self.assertEqual(self.stderr(first), "")
 
 
 class CommandLineTest(FishTest):
@@ -232,6 +277,19 @@ class CommandLineTest(FishTest):
         self.assertEqual(r.returncode, 0)
         self.assertTrue(r.stdout.startswith("使い方: kettlewing"), r.stdout)
         self.assertIsNone(first.poll())
+
+    def test_an_answer_that_cannot_be_written_fails(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        for arguments in (["--help"], ["--version"]):
+            with self.subTest(arguments=arguments), open("/dev/full", "w") as full:
+                r = subprocess.run([rig.BINARY, *arguments], env=self.user_env(LANGUAGE="en"),
+                                   stdout=full, stderr=subprocess.PIPE, text=True, timeout=20)
+                self.assertEqual(r.returncode, 1)
+                lines = r.stderr.splitlines()
+                self.assertEqual(len(lines), 1, r.stderr)
+                self.assertTrue(lines[0].startswith("kettlewing: cannot write to standard output: "),
+                                lines[0])
 
 
 if __name__ == "__main__":
