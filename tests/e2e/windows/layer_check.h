@@ -37,6 +37,7 @@ struct NoEvents : kw::Events {
     void onSettingsButton(kw::ControlId) override {}
     void onSettingsCloseBox() override {}
     void onFullScreenChanged(bool) override {}
+    void onMonitorsChanged(const std::vector<kw::Rect>&) override {}
     void onEndSession() override {}
 };
 
