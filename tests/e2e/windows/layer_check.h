@@ -80,6 +80,7 @@ void shellState();      // layer_shell_state.cpp
 void pointerReading();  // layer_pointer.cpp
 void tickClockRest();   // layer_rest.cpp
 void foregroundBack();  // layer_foreground.cpp
+void displayChange();   // layer_monitors.cpp
 
 // The settings window and the quit question laid out (layer_layout.cpp).
 void layout(const std::wstring& self);
