@@ -23,10 +23,12 @@ void MonitorsFollow::follow(QScreen* screen) {
     connect(screen, &QScreen::geometryChanged, this, [this] { settle_.start(); });
 }
 
-// In the X server's pixels, as the fish window is placed.
+// In the X server's pixels, as the fish window is placed. With no output
+// left Qt keeps a stand-in screen that may have no size: no monitor.
 void MonitorsFollow::tell() {
     std::vector<Rect> monitors;
-    for (const QScreen* screen : QGuiApplication::screens()) monitors.push_back(serverRect(screen));
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (const Rect r = serverRect(screen); r.w > 0 && r.h > 0) monitors.push_back(r);
     events_.onMonitorsChanged(monitors);
 }
 
