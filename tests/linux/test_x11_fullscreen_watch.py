@@ -30,6 +30,7 @@ REMOVE, ADD = 0, 1
 SOURCE_PAGER = 2
 ICONIC_STATE = 3
 PROP_MODE_REPLACE = 0
+FOCUS_CHANGE_MASK = 1 << 21
 
 
 class WmDesktop(Desktop):
@@ -127,9 +128,12 @@ class Probe:
         self.own = int(own.split()[1])
         assert self.next_line() == "ready"
 
-    def map_own(self):
-        self.proc.stdin.write(b"map-own\n")
+    def order(self, line):
+        self.proc.stdin.write(line.encode() + b"\n")
         self.proc.stdin.flush()
+
+    def map_own(self):
+        self.order("map-own")
 
     def _read(self):
         for line in self.proc.stdout:
@@ -250,6 +254,18 @@ class WatchUnderWm:
         self.expect("full", "full-screen as the 81st state")
         c.set_property(a, "_NET_WM_STATE", "ATOM", others)
         self.expect("not-full", "the 81st state gone")
+
+    def test_an_ended_watch_leaves_the_owners_own_selection(self):
+        # The owner selects on the root window after the watch started: the
+        # watch takes back only what it added.
+        self.probe.order("select-root")
+        self.probe.order("end-watch")
+        line = self.probe.next_line()
+        while line.startswith("not-claimed"):  # the owner's own focus events
+            line = self.probe.next_line()
+        self.assertTrue(line.startswith("root-mask "), line)
+        mask = int(line.split()[1])
+        self.assertEqual(mask, FOCUS_CHANGE_MASK, f"{mask:#x}")
 
 
 class Openbox(WatchUnderWm, unittest.TestCase):

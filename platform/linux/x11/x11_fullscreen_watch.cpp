@@ -13,11 +13,16 @@ FullScreenWatch::FullScreenWatch(Display* display, Callback onChange, IsOwnWindo
     : display_(display), root_(DefaultRootWindow(display)), onChange_(std::move(onChange)),
       isOwn_(std::move(isOwn)) {}
 
+// On the root window only what the watch added is taken back: the owner may
+// have changed its own selection there since.
 FullScreenWatch::~FullScreenWatch() {
     if (!started_) return;
     selectOnActive(0);
     ErrorTrap trap(display_);
-    XSelectInput(display_, root_, rootMaskBefore_);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, root_, &attributes))
+        XSelectInput(display_, root_,
+                     attributes.your_event_mask & ~(PropertyChangeMask & ~rootMaskBefore_));
     trap.release();
 }
 
