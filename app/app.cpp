@@ -139,6 +139,10 @@ void App::onFullScreenChanged(bool fullScreen) {
     });
 }
 
+void App::onMonitorsChanged(const std::vector<Rect>& monitors) {
+    guarded([&] { fish_.monitorsChanged(monitors); });
+}
+
 void App::followFullScreen() {
     fish_.setOutOfTheWay(fullScreenInFront_ && isOn(settings_.fullScreenHide));
 }

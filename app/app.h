@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "fish/fish.h"
 #include "platform/events.h"
@@ -52,6 +53,7 @@ public:
     void onSettingsButton(ControlId id) override;
     void onSettingsCloseBox() override;
     void onFullScreenChanged(bool fullScreen) override;
+    void onMonitorsChanged(const std::vector<Rect>& monitors) override;
     void onEndSession() override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "fish/flight.h"
 #include "fish/pictures.h"
@@ -47,6 +48,10 @@ public:
     // (asleep stays asleep, a waiting fish looks at the pointer again). Never
     // saved: a program that ends meanwhile starts with the fish in sight.
     void setOutOfTheWay(bool out);
+
+    // The monitors changed: a sleeping fish that they no longer show whole is
+    // brought wholly inside the nearest one (fish/monitors.cpp).
+    void monitorsChanged(const std::vector<Rect>& monitors);
     bool outOfTheWay() const { return outOfTheWay_; }
 
     // Mouse input on the window, sorted into the clicks, double-clicks and

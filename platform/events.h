@@ -3,6 +3,8 @@
 // while the quit question is open).
 #pragma once
 
+#include <vector>
+
 #include "platform/platform.h"
 #include "ui/geometry.h"
 
@@ -51,6 +53,10 @@ public:
     // full-screen (true), or stopped being it: it left full-screen, lost the
     // focus or closed (false).
     virtual void onFullScreenChanged(bool fullScreen) = 0;
+
+    // Monitors were added, removed, moved or resized: every monitor's
+    // rectangle as it is now (screen pixels).
+    virtual void onMonitorsChanged(const std::vector<Rect>& monitors) = 0;
 
     // The session ends or the process was told to stop: end like a quit.
     virtual void onEndSession() = 0;

@@ -107,6 +107,20 @@ int systemMetricForDpi(int index, int dpi, const DpiFunctions& system) {
     return MulDiv(GetSystemMetrics(index), dpi, systemDpi());
 }
 
+namespace {
+BOOL CALLBACK addMonitorRect(HMONITOR, HDC, RECT* r, LPARAM into) {
+    reinterpret_cast<std::vector<Rect>*>(into)->push_back(
+        {r->left, r->top, r->right - r->left, r->bottom - r->top});
+    return TRUE;
+}
+}  // namespace
+
+std::vector<Rect> monitorRects() {
+    std::vector<Rect> rects;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitorRect, reinterpret_cast<LPARAM>(&rects));
+    return rects;
+}
+
 RECT workAreaAt(POINT p) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;

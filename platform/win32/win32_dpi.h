@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <vector>
+
+#include "ui/geometry.h"
+
 // Sent to a top-level window that has moved onto a monitor of another DPI.
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -56,6 +60,8 @@ void adjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi,
 int systemMetricForDpi(int index, int dpi, const DpiFunctions& system = systemDpiFunctions());
 // The work area of the monitor at `p`, or of the nearest one.
 RECT workAreaAt(POINT p);
+// Every monitor's rectangle, in the order the system lists them.
+std::vector<Rect> monitorRects();
 // A length laid out for 96 DPI, at `dpi`.
 inline int scaledForDpi(int length, int dpi) { return MulDiv(length, dpi, kBaseDpi); }
 

@@ -62,6 +62,7 @@ LRESULT CALLBACK OwnerWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DPICHANGED:
         forgetMonitorScales();
         self->OnDesktopChange(msg, wp);
+        if (msg == WM_DISPLAYCHANGE) self->OnDisplayChange();
         return DefWindowProcW(hwnd, msg, wp, lp);
     default: return DefWindowProcW(hwnd, msg, wp, lp);
     }
@@ -73,6 +74,9 @@ void OwnerWindow::OnDesktopChange(UINT msg, WPARAM wp) {
     if (msg == WM_SETTINGCHANGE && wp != SPI_SETWORKAREA) return;
     if (onDesktopChange_) onDesktopChange_();
 }
+
+// Monitors came, went or changed size: the program is told where each is now.
+void OwnerWindow::OnDisplayChange() { events_.onMonitorsChanged(monitorRects()); }
 
 void OwnerWindow::OnSessionChange(WPARAM reason) {
     if (session_ && session_->OnChange(reason) && onSessionAway_) onSessionAway_(session_->away());

@@ -42,6 +42,7 @@ private:
     void OnClose();
 
     void OnDesktopChange(UINT msg, WPARAM wp);
+    void OnDisplayChange();
     void OnSessionChange(WPARAM reason);
     void OnTimer(UINT_PTR id);
 

@@ -4,8 +4,8 @@ The probe (x11_fullscreen_probe) runs the watch on a connection of its own and
 prints each answer, and each event that the watch did not claim (there should
 be none: the probe selects nothing itself). The test makes plain X windows and asks the window manager,
 as a pager or a player does, to activate them and to change their state
-(_NET_ACTIVE_WINDOW and _NET_WM_STATE client messages), then waits for each
-answer in turn. Answers change only on edges, so every line is checked in order.
+(_NET_ACTIVE_WINDOW and _NET_WM_STATE client messages), or writes those
+properties itself as any client may, then waits for each answer in turn. Answers change only on edges, so every line is checked in order.
 
 Usage: test_x11_fullscreen_watch.py <x11_fullscreen_probe> [unittest options]
 """
@@ -29,6 +29,8 @@ SUBSTRUCTURE_REDIRECT_MASK = 1 << 20
 REMOVE, ADD = 0, 1
 SOURCE_PAGER = 2
 ICONIC_STATE = 3
+PROP_MODE_REPLACE = 0
+FOCUS_CHANGE_MASK = 1 << 21
 
 
 class WmDesktop(Desktop):
@@ -54,6 +56,8 @@ class Clients:
         x = self.x = _xlib()
         x.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
         x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                      ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
         self.dpy = x.XOpenDisplay(desktop.display.encode())
         if not self.dpy:
             raise RuntimeError(f"cannot open {desktop.display}")
@@ -91,6 +95,13 @@ class Clients:
         self.x.XSendEvent(self.dpy, self.root, 0, SUBSTRUCTURE_NOTIFY_MASK | SUBSTRUCTURE_REDIRECT_MASK, event)
         self.x.XSync(self.dpy, 0)
 
+    def set_property(self, w, name, type_name, items):
+        """Writes a format-32 property directly, as any client may."""
+        values = (ctypes.c_ulong * max(len(items), 1))(*items)
+        self.x.XChangeProperty(self.dpy, w, self.atom(name), self.atom(type_name), 32, PROP_MODE_REPLACE,
+                               values, len(items))
+        self.x.XSync(self.dpy, 0)
+
     def activate(self, w):
         self.send(w, "_NET_ACTIVE_WINDOW", SOURCE_PAGER, 0, 0)
         wait_for(lambda: self.desktop.active_window() == w, 10, f"window {w:#x} to be active")
@@ -117,9 +128,12 @@ class Probe:
         self.own = int(own.split()[1])
         assert self.next_line() == "ready"
 
-    def map_own(self):
-        self.proc.stdin.write(b"map-own\n")
+    def order(self, line):
+        self.proc.stdin.write(line.encode() + b"\n")
         self.proc.stdin.flush()
+
+    def map_own(self):
+        self.order("map-own")
 
     def _read(self):
         for line in self.proc.stdout:
@@ -201,6 +215,57 @@ class WatchUnderWm:
         self.expect("full", "B made full-screen")
         c.minimise(b)
         self.expect("not-full", "B minimised")
+
+    def test_any_active_window_named_leaves_the_watch_working(self):
+        # Whatever the root's _NET_ACTIVE_WINDOW says for a moment (a desktop
+        # names the root window when nothing has the focus), the watch goes
+        # on answering when a full-screen window is active again. B is
+        # activated in between, as the window manager may not name again the
+        # window it thinks still has the focus.
+        c = self.clients
+        a, b = c.make("A"), c.make("B")
+        gone = c.make("gone")
+        c.destroy(gone)
+        c.activate(a)
+        c.change_state(a, ADD, "_NET_WM_STATE_FULLSCREEN")
+        self.expect("full", "A made full-screen")
+        for what, type_name, items in [
+                ("the root window", "WINDOW", [c.root]),
+                ("a window that is gone", "WINDOW", [gone]),
+                ("the program's own window", "WINDOW", [self.probe.own]),
+                ("no window", "WINDOW", [0]),
+                ("no item", "WINDOW", []),
+                ("another type", "CARDINAL", [a])]:
+            with self.subTest(what):
+                c.set_property(c.root, "_NET_ACTIVE_WINDOW", type_name, items)
+                self.expect("not-full", f"{what} named active")
+                c.activate(b)
+                c.activate(a)
+                self.expect("full", f"A active again after {what}")
+
+    def test_full_screen_after_many_states(self):
+        # A window may carry any number of states: the full-screen one is
+        # seen wherever in the list it is.
+        c = self.clients
+        a = c.make("A")
+        c.activate(a)
+        others = [c.atom(f"KW_TEST_STATE_{i}") for i in range(80)]
+        c.set_property(a, "_NET_WM_STATE", "ATOM", others + [c.atom("_NET_WM_STATE_FULLSCREEN")])
+        self.expect("full", "full-screen as the 81st state")
+        c.set_property(a, "_NET_WM_STATE", "ATOM", others)
+        self.expect("not-full", "the 81st state gone")
+
+    def test_an_ended_watch_leaves_the_owners_own_selection(self):
+        # The owner selects on the root window after the watch started: the
+        # watch takes back only what it added.
+        self.probe.order("select-root")
+        self.probe.order("end-watch")
+        line = self.probe.next_line()
+        while line.startswith("not-claimed"):  # the owner's own focus events
+            line = self.probe.next_line()
+        self.assertTrue(line.startswith("root-mask "), line)
+        mask = int(line.split()[1])
+        self.assertEqual(mask, FOCUS_CHANGE_MASK, f"{mask:#x}")
 
 
 class Openbox(WatchUnderWm, unittest.TestCase):

@@ -15,6 +15,7 @@
 #include "platform/linux/qt/qt_focus.h"
 #include "platform/linux/qt/qt_fullscreen.h"
 #include "platform/linux/qt/qt_icon.h"
+#include "platform/linux/qt/qt_monitors.h"
 #include "platform/linux/qt/qt_owner_window.h"
 #include "platform/linux/qt/qt_screen_scale.h"
 #include "platform/linux/qt/qt_settings_window.h"
@@ -39,6 +40,7 @@ QtPlatform::QtPlatform()
 
 // The widgets go before the menu they use, and all before QApplication.
 QtPlatform::~QtPlatform() {
+    monitors_.reset();
     pointer_.reset();
     tray_.reset();
     settings_.reset();
@@ -137,6 +139,7 @@ std::string QtPlatform::fishCreate(const std::string& caption, const std::vector
     fish_ = x11::FishWindow::create(*events_, displayName(), caption, frames, failure);
     if (fish_ == nullptr) return failure;
     pointer_ = wayland::openPointerSource([this] { pointerReported(); });
+    monitors_ = std::make_unique<MonitorsFollow>(*events_);
     return {};
 }
 

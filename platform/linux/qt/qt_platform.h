@@ -22,6 +22,7 @@ class PointerSource;
 namespace kw::qt {
 
 class FullScreenFollow;
+class MonitorsFollow;
 class OwnerWindow;
 class SettingsWindow;
 class Tray;
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<x11::FishWindow> fish_;
     std::unique_ptr<FullScreenFollow> fullScreen_;     // goes before the fish window
     std::unique_ptr<wayland::PointerSource> pointer_;  // null: the X server's pointer
+    std::unique_ptr<MonitorsFollow> monitors_;
     bool watchingSource_ = false;
     std::unique_ptr<SettingsWindow> settings_;
     std::unique_ptr<Tray> tray_;

@@ -24,12 +24,15 @@ int desktopScale() {
 
 // Qt keeps each screen's top-left corner where the server has it and scales
 // the rest of the screen from there.
+Rect serverRect(const QScreen* screen) {
+    const QRect g = screen->geometry();
+    const QSize size = g.size() * screen->devicePixelRatio();
+    return {g.x(), g.y(), size.width(), size.height()};
+}
+
 QScreen* screenAtServerPoint(Point p) {
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect g = screen->geometry();
-        const QRect server(g.topLeft(), g.size() * screen->devicePixelRatio());
-        if (server.contains(p.x, p.y)) return screen;
-    }
+    for (QScreen* screen : QGuiApplication::screens())
+        if (serverRect(screen).contains(p.x, p.y)) return screen;
     return QGuiApplication::primaryScreen();
 }
 

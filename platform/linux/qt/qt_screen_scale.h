@@ -16,6 +16,8 @@ namespace kw::qt {
 // The desktop's scale as this process sees it, read once.
 int desktopScale();
 
+// The screen's rectangle in server pixels.
+Rect serverRect(const QScreen* screen);
 // The screen holding `p` (server pixels), or the primary one.
 QScreen* screenAtServerPoint(Point p);
 // `p` in Qt's coordinates.

@@ -13,11 +13,16 @@ FullScreenWatch::FullScreenWatch(Display* display, Callback onChange, IsOwnWindo
     : display_(display), root_(DefaultRootWindow(display)), onChange_(std::move(onChange)),
       isOwn_(std::move(isOwn)) {}
 
+// On the root window only what the watch added is taken back: the owner may
+// have changed its own selection there since.
 FullScreenWatch::~FullScreenWatch() {
     if (!started_) return;
     selectOnActive(0);
     ErrorTrap trap(display_);
-    XSelectInput(display_, root_, rootMaskBefore_);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, root_, &attributes))
+        XSelectInput(display_, root_,
+                     attributes.your_event_mask & ~(PropertyChangeMask & ~rootMaskBefore_));
     trap.release();
 }
 
@@ -117,13 +122,17 @@ void FullScreenWatch::update(bool activeChanged) {
     tell(full);
 }
 
+// The root window is no window to watch: a desktop names it when nothing
+// has the focus, and a selection on it would replace the one on the root
+// that the watch itself lives by.
 Window FullScreenWatch::readActiveWindow() const {
     const auto items = readProperty(display_, root_, atoms_[NetActiveWindow], XA_WINDOW, 1);
-    return items.empty() ? 0 : static_cast<Window>(items.front());
+    const Window active = items.empty() ? 0 : static_cast<Window>(items.front());
+    return active == root_ ? 0 : active;
 }
 
 bool FullScreenWatch::hasFullScreenState(Window window) const {
-    const auto states = readProperty(display_, window, atoms_[NetWmState], XA_ATOM, 64);
+    const auto states = readProperty(display_, window, atoms_[NetWmState], XA_ATOM);
     const auto has = [&states](Atom a) {
         return std::find(states.begin(), states.end(), a) != states.end();
     };

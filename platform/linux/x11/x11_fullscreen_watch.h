@@ -27,7 +27,7 @@ public:
 
     // `display` stays the owner's; it must outlive the watch.
     FullScreenWatch(Display* display, Callback onChange, IsOwnWindow isOwn);
-    // Takes back every event selection the watch made.
+    // Takes back every event selection the watch made, and only those.
     ~FullScreenWatch();
     FullScreenWatch(const FullScreenWatch&) = delete;
     FullScreenWatch& operator=(const FullScreenWatch&) = delete;

@@ -1,5 +1,7 @@
 #include "platform/linux/x11/x11_xlib.h"
 
+#include <algorithm>
+
 #include <X11/Xatom.h>
 
 namespace kw::x11 {
@@ -43,19 +45,33 @@ bool ErrorTrap::release() {
 std::vector<unsigned long> readProperty(Display* display, Window window, Atom property, Atom type,
                                         long maxItems) {
     ErrorTrap trap(display);
-    Atom actualType = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
     std::vector<unsigned long> items;
-    // Xlib hands format-32 items over as longs, whatever their wire size.
-    if (XGetWindowProperty(display, window, property, 0, maxItems, False, type, &actualType,
-                           &format, &count, &after, &data) == Success &&
-        data != nullptr && actualType == type && format == 32) {
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
-        items.assign(values, values + count);
+    // In pieces, each asked from where the last ended, until the server says
+    // nothing is left: a list has no length of its own to trust.
+    constexpr long kPiece = 1024;
+    for (;;) {
+        const long have = static_cast<long>(items.size());
+        Atom actualType = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool read =
+            XGetWindowProperty(display, window, property, have, std::min(kPiece, maxItems - have),
+                               False, type, &actualType, &format, &count, &after,
+                               &data) == Success &&
+            data != nullptr && actualType == type && format == 32;
+        // Xlib hands format-32 items over as longs, whatever their wire size.
+        if (read) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            items.insert(items.end(), values, values + count);
+        }
+        if (data != nullptr) XFree(data);
+        if (!read) {
+            items.clear();
+            break;
+        }
+        if (after == 0 || count == 0 || static_cast<long>(items.size()) >= maxItems) break;
     }
-    if (data != nullptr) XFree(data);
     if (!trap.release()) items.clear();
     return items;
 }

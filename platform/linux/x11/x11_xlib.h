@@ -2,6 +2,7 @@
 // every Qt header: Xlib's macros (None, Bool, Status...) break Qt's.
 #pragma once
 
+#include <climits>
 #include <vector>
 
 #include <X11/Xlib.h>
@@ -30,10 +31,11 @@ private:
     bool released_ = false;
 };
 
-// The items of a window property of format 32 (CARDINAL, ATOM, WINDOW...),
-// at most `maxItems`; empty when the window or the property is missing or
-// of another type. Errors are trapped: the window may be gone.
+// The items of a window property of format 32 (CARDINAL, ATOM, WINDOW...):
+// all of them, or the first `maxItems`; empty when the window or the
+// property is missing or of another type. Errors are trapped: the window
+// may be gone.
 std::vector<unsigned long> readProperty(Display* display, Window window, Atom property, Atom type,
-                                        long maxItems);
+                                        long maxItems = LONG_MAX);
 
 }  // namespace kw::x11

@@ -159,6 +159,25 @@ class TwoMonitorsTest(FishTest):
         wait_for(lambda: self.position(wid)[0] < 1200, 60, "the fish on the left monitor")
         self.assertIsNone(p.poll())
 
+    def test_a_sleeping_fish_whose_monitor_goes_comes_back_whole(self):
+        self.desktop.split_into_monitors(self.LEFT, self.RIGHT)
+        self.write_ini("[Fish]\nNotStop=1\nIntvl=10\n")
+        p, wid = self.start(pointer=(2400, 500))
+        wait_for(lambda: self.position(wid)[0] >= 1400, 60, "the fish on the right monitor")
+        self.click(*self.catch(wid, (30, 35)))
+        self.wait_asleep(wid)
+        self.pointer(100, 100)
+
+        self.desktop.run("xrandr", "--delmonitor", "kw-1")
+        lx, ly, lw, lh = self.LEFT
+
+        def wholly_on_the_left():
+            x, y, w, h = self.desktop.geometry(wid)
+            return lx <= x and x + w <= lx + lw and ly <= y and y + h <= ly + lh
+        wait_for(wholly_on_the_left, 10, "the sleeping fish wholly on the left monitor")
+        self.wait_asleep(wid)
+        self.assertIsNone(p.poll())
+
 
 if __name__ == "__main__":
     rig.main()

@@ -37,6 +37,7 @@ struct NoEvents : kw::Events {
     void onSettingsButton(kw::ControlId) override {}
     void onSettingsCloseBox() override {}
     void onFullScreenChanged(bool) override {}
+    void onMonitorsChanged(const std::vector<kw::Rect>&) override {}
     void onEndSession() override {}
 };
 
@@ -79,6 +80,7 @@ void shellState();      // layer_shell_state.cpp
 void pointerReading();  // layer_pointer.cpp
 void tickClockRest();   // layer_rest.cpp
 void foregroundBack();  // layer_foreground.cpp
+void displayChange();   // layer_monitors.cpp
 
 // The settings window and the quit question laid out (layer_layout.cpp).
 void layout(const std::wstring& self);

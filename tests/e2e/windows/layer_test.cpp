@@ -330,6 +330,7 @@ const Suite kSuites[] = {
     {L"pointer", [](const std::wstring&) { layer::pointerReading(); }},
     {L"tick-rest", [](const std::wstring&) { layer::tickClockRest(); }},
     {L"foreground-back", [](const std::wstring&) { layer::foregroundBack(); }},
+    {L"display-change", [](const std::wstring&) { layer::displayChange(); }},
 };
 
 }  // namespace
