@@ -126,19 +126,28 @@ class SettingsTest(FishTest):
             self.assertNotIn("utostart", f.read())
 
         # Turned off by a desktop's autostart manager: the box reads it
-        # unchecked, so one click checks it and OK writes an entry that starts.
-        for off in ("Hidden=true", "X-GNOME-Autostart-enabled=false"):
+        # unchecked, so one click checks it and OK turns it on, keeping the
+        # user's lines; unchecking an entry with lines of the user's turns it
+        # off in place.
+        mine = "# mine\n[Desktop Entry]\nType=Application\nName=Kettlewing\nName[ja]=ケトルウィング\n"
+        delay = "X-GNOME-Autostart-Delay=10\n"
+        for off, on in (("Hidden=true", "Hidden=false"),
+                        ("X-GNOME-Autostart-enabled=false", "X-GNOME-Autostart-enabled=true")):
             with self.subTest(off):
                 with open(entry, "w") as f:
-                    f.write(f"[Desktop Entry]\nType=Application\nName=Kettlewing\nExec={program}\n{off}\n")
+                    f.write(f"{mine}Exec={program}\n{off}\n{delay}")
                 win = self.open_settings(p, wid)
                 self.click_in(win, CHK_LOG_IN)
                 self.click_in(win, OK)
                 self.gone(SETTINGS)
                 with open(entry) as f:
-                    text = f.read()
-                self.assertNotIn(off, text)
-                self.assertIn(f"Exec={program}\n", text)
+                    self.assertEqual(f.read(), f"{mine}Exec={program}\n{on}\n{delay}")
+        win = self.open_settings(p, wid)
+        self.click_in(win, CHK_LOG_IN)
+        self.click_in(win, OK)
+        self.gone(SETTINGS)
+        with open(entry) as f:
+            self.assertEqual(f.read(), f"{mine}Exec={program}\nX-GNOME-Autostart-enabled=true\n{delay}Hidden=true\n")
 
         # Refused: the error box says why, and the program carries on.
         os.remove(entry)
@@ -148,6 +157,8 @@ class SettingsTest(FishTest):
         self.click_in(win, CHK_LOG_IN)
         self.click_in(win, APPLY)
         box = self.window(ERROR)
+        said = f"{entry} に書き込めません（フォルダーがあるべき場所にファイルがあります）。"
+        wait_for(lambda: said in self.stderr(p), 10, f"{said!r} on stderr")
         wait_for(lambda: self.desktop.active_window() == box, 10, "the error box to have focus")
         self.shot("autostart-refused", box)
         self.desktop.key("Return")
