@@ -68,6 +68,9 @@ TEST(Texts, EveryTextOfTheProgramHasAnEnglishTranslation) {
         useLanguages({"en"});
         EXPECT_NE(cannotWriteText("/x", why), ja) << ja;
     }
+    // With the system's own words for the reason (the Run key on Windows).
+    EXPECT_EQ(cannotWriteText("HKCU\\Run", "Access is denied"),
+              "Cannot write to HKCU\\Run: Access is denied");
     useLanguages({"ja"});
 }
 
