@@ -177,7 +177,8 @@ class SettingsTest(FishTest):
             os.makedirs(os.path.join(config, "kettlewing", "kettlewing.ini"))
             return config
 
-        for setup in (inside_a_file, ini_is_a_folder):
+        for setup, reason in ((inside_a_file, "（フォルダーがあるべき場所にファイルがあります）。"),
+                              (ini_is_a_folder, "（通常のファイルではありません）。")):
             with self.subTest(setup.__name__):
                 base = os.path.join(self.tmp, setup.__name__)
                 os.mkdir(base)
@@ -186,6 +187,8 @@ class SettingsTest(FishTest):
                 win = self.open_settings(p, wid)
                 self.click_in(win, OK)
                 box = self.window(ERROR)
+                wait_for(lambda: "kettlewing.ini に書き込めません" + reason in self.stderr(p), 10,
+                         f"{reason!r} on stderr")
                 self.shot("error-" + setup.__name__, box)
                 # Above the other windows while the fish is not, as the question.
                 wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.desktop.xprop(box, "_NET_WM_STATE") and
