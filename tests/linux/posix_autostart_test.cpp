@@ -187,6 +187,12 @@ TEST_F(Autostart, ARefusalSaysWhy) {
     const Case cases[] = {
         {"a folder in the entry's place", [&] { fs::create_directories(entryPath); }, ours,
          Why::File, FileProblem::NotAFile},
+        {"a FIFO in the entry's place, never opened",
+         [&] {
+             fs::create_directories(autostart);
+             mkfifo(entryPath.c_str(), 0600);
+         },
+         ours, Why::File, FileProblem::NotAFile},
         {"the autostart folder is a file", [&] { write(autostart, ""); }, ours, Why::File,
          FileProblem::NoFolder},
         {"a path that is not UTF-8", [] {}, latin1, Why::PathNotUtf8, FileProblem::None},
