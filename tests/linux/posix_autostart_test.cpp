@@ -294,6 +294,32 @@ TEST_F(Autostart, EnableReplacesAnEntryThatHoldsNothingOfTheUsers) {
     }
 }
 
+// The entry an earlier version wrote for the installed program named it,
+// which systemd does not find, and had no TryExec: it is written anew. An
+// entry with anything of the user's, or another copy's, stays as it is.
+TEST_F(Autostart, AnEarlierVersionsOwnEntryIsBroughtUpToDate) {
+    fs::create_directories(root + "/bin");
+    fs::create_symlink(ours, root + "/bin/kettlewing");
+    const std::string earlier =
+        replaced(replaced(ownEntry(ours), "TryExec=" + ours + "\n", ""), ours, "kettlewing");
+    struct Case {
+        const char* what;
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"the earlier form", earlier, ownEntry(ours)},
+        {"edited", earlier + "X-GNOME-Autostart-Delay=10\n",
+         earlier + "X-GNOME-Autostart-Delay=10\n"},
+        {"another copy's", ownEntry(other), ownEntry(other)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(entryPath, c.before);
+        entry(ours, root + "/bin").update();
+        EXPECT_EQ(read(entryPath), c.after);
+    }
+}
+
 // Unchecking an entry the user edited turns it off in place; checking it,
 // or one a desktop turned off, changes only what keeps it from starting this
 // program. Every other line stays as it was.

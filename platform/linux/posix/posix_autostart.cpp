@@ -437,6 +437,16 @@ AutostartRefusal AutostartEntry::save(const std::string& bytes) const {
     return refusal(AutostartRefusal::Why::File, why, finalTarget(path_));
 }
 
+// Why no entry can be written for this program, if it cannot.
+AutostartRefusal AutostartEntry::refusalOfProgram() const {
+    using Why = AutostartRefusal::Why;
+    if (program_.empty() || program_.front() != '/') return refusal(Why::ProgramUnknown);
+    if (!isUtf8(program_)) return refusal(Why::PathNotUtf8);
+    // The shell's match takes another file too.
+    if (!startsThisProgram(execValue())) return refusal(Why::PathNotStartable);
+    return {};
+}
+
 AutostartRefusal AutostartEntry::write(AutostartState wanted) const {
     using Why = AutostartRefusal::Why;
     if (read() == wanted) return {};
@@ -455,10 +465,7 @@ AutostartRefusal AutostartEntry::write(AutostartState wanted) const {
         return save(joinLines(lines));
     }
 
-    if (program_.empty() || program_.front() != '/') return refusal(Why::ProgramUnknown);
-    if (!isUtf8(program_)) return refusal(Why::PathNotUtf8);
-    // The shell's match takes another file too.
-    if (!startsThisProgram(execValue())) return refusal(Why::PathNotStartable);
+    if (const AutostartRefusal refused = refusalOfProgram()) return refused;
     if (file.status == FileRead::Status::Unreadable)
         return refusal(Why::File, file.problem, finalTarget(path_));
     const auto keys = desktopEntryKeys(lines);
@@ -479,6 +486,13 @@ AutostartRefusal AutostartEntry::write(AutostartState wanted) const {
     if (!execStartsUs || (!tryExec.empty() && !isExecutableFile(resolve(tryExec))))
         setKey(lines, "TryExec", escapeString(program_));
     return save(joinLines(lines));
+}
+
+void AutostartEntry::update() const {
+    if (read() != AutostartState::Enabled || refusalOfProgram()) return;
+    const FileRead file = readWholeFile(path_);
+    const std::string own = entryText();
+    if (file.bytes != own && isOwnEntry(file.bytes, own)) save(own);
 }
 
 }  // namespace kw::posix

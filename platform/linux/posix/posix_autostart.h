@@ -95,6 +95,12 @@ public:
     //   it: it is left as it is.
     AutostartRefusal write(AutostartState wanted) const;
 
+    // The program's own entry for this program, as an earlier version wrote
+    // it (the installed program by name, no TryExec), is written anew as
+    // write() writes it: it starts where the old one did not. Any other
+    // entry is left as it is.
+    void update() const;
+
 private:
     std::string path_;
     std::string program_;
@@ -104,6 +110,7 @@ private:
     bool startsThisProgram(const std::string& exec) const;
     std::string entryText() const;
     std::string execValue() const;
+    AutostartRefusal refusalOfProgram() const;
     AutostartRefusal save(const std::string& bytes) const;
 };
 

@@ -10,6 +10,8 @@ bool autostartEnabled() {
     return posix::AutostartEntry::forThisProgram().read() == posix::AutostartState::Enabled;
 }
 
+void updateAutostart() { posix::AutostartEntry::forThisProgram().update(); }
+
 std::string setAutostart(bool on) {
     using Why = posix::AutostartRefusal::Why;
     const posix::AutostartRefusal refused = posix::AutostartEntry::forThisProgram().write(

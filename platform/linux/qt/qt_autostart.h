@@ -12,5 +12,8 @@ bool autostartEnabled();
 // in the error box's words, without its full stop
 // ("… に書き込めません（読み取り専用です）").
 std::string setAutostart(bool on);
+// The program's own entry, as an earlier version wrote it, as this one writes
+// it: by the program's full path, with TryExec.
+void updateAutostart();
 
 }  // namespace kw::qt

@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "platform/linux/posix/posix_languages.h"
+#include "platform/linux/qt/qt_autostart.h"
 #include "platform/linux/qt/qt_platform.h"
 #include "platform/linux/qt/qt_x11.h"
 #include "ui/texts.h"
@@ -52,5 +53,6 @@ int main(int argc, char** argv) {
     kw::qt::QtPlatform platform;
     kw::App app(platform);
     platform.setEvents(&app);
+    kw::qt::updateAutostart();
     return app.run();
 }

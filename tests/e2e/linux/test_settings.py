@@ -166,6 +166,24 @@ class SettingsTest(FishTest):
         self.assertIsNone(p.poll())
         self.assertEqual(self.desktop.windows(name=SETTINGS), [win])
 
+    def test_an_earlier_versions_entry_is_written_anew_at_start(self):
+        entry = os.path.join(self.config, "autostart", "io.github.kettlewing.Kettlewing.desktop")
+        program = os.path.realpath(rig.BINARY)
+        head = ("# Starts Kettlewing at log-in. Its settings window writes and removes this file.\n"
+                f"[Desktop Entry]\nType=Application\nName=Kettlewing\nIcon=kettlewing\nExec={program}\n")
+        tail = "Terminal=false\nStartupNotify=false\n"
+        os.makedirs(os.path.dirname(entry))
+        with open(entry, "w") as f:
+            f.write(head + tail)  # as earlier versions wrote it: no TryExec
+
+        def text():
+            with open(entry) as f:
+                return f.read()
+        p, _ = self.start()
+        wait_for(lambda: "TryExec" in text(), 10, "the entry written anew")
+        self.assertEqual(text(), f"{head}TryExec={program}\n{tail}")
+        self.assertEqual(self.quit(p), 0)
+
     def test_refused_save_shows_the_error_and_carries_on(self):
         def inside_a_file(config):
             # The settings folder would have to be made inside a regular file.
