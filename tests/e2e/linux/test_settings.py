@@ -1,6 +1,7 @@
 """The settings window: opened from the menu, changed with mouse and keys,
 saved by OK and Apply, left by Cancel and the close box, and a refused save."""
 import os
+import shutil
 
 import rig
 from rig import ERROR, QUESTION, SETTINGS, FishTest, wait_exit, wait_for
@@ -165,6 +166,24 @@ class SettingsTest(FishTest):
         self.gone(ERROR)
         self.assertIsNone(p.poll())
         self.assertEqual(self.desktop.windows(name=SETTINGS), [win])
+
+    def test_log_in_box_says_why_a_path_that_is_not_utf8_cannot_be_written(self):
+        folder = os.path.join(os.fsencode(self.tmp), b"caf\xe9")  # Latin-1
+        os.mkdir(folder)
+        binary = os.path.join(folder, b"kettlewing")
+        shutil.copy2(os.path.realpath(rig.BINARY), binary)
+        p, wid = self.start(binary=binary)
+        win = self.open_settings(p, wid)
+        self.click_in(win, CHK_LOG_IN)
+        self.click_in(win, APPLY)
+        box = self.window(ERROR)
+        said = "ログイン時の起動を変えられません。\nこのプログラムのパスが UTF-8 ではないため、デスクトップ エントリーに書けません。"
+        wait_for(lambda: said in self.stderr(p), 10, f"{said!r} on stderr")
+        wait_for(lambda: self.desktop.active_window() == box, 10, "the error box to have focus")
+        self.desktop.key("Return")
+        self.gone(ERROR)
+        self.assertFalse(os.path.exists(os.path.join(self.config, "autostart")))
+        self.assertEqual(self.quit(p), 0)
 
     def test_an_earlier_versions_entry_is_written_anew_at_start(self):
         entry = os.path.join(self.config, "autostart", "io.github.kettlewing.Kettlewing.desktop")
