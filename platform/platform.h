@@ -96,7 +96,8 @@ public:
     // stands now (a desktop's own autostart manager may have turned it off).
     virtual bool autostartEnabled() = 0;
     // Makes autostartEnabled() give `on`. Empty when it does; otherwise why
-    // not, for the error box.
+    // not, for the error box: a sentence in the user's language, without its
+    // full stop ("… に書き込めません（読み取り専用です）").
     virtual std::string setAutostart(bool on) = 0;
 
     // ---- boxes ---------------------------------------------------------------

@@ -19,6 +19,8 @@ enum class FileProblem {
     TooLarge,      // larger than kMaxFileBytes
     DiskFull,
     ReadOnly,  // the file, or its file system, is read-only
+    NoFolder,  // a file stands where a folder of its path should be
+    Busy,      // another program holds it for as long as we wait
     Other,
 };
 

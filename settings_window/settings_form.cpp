@@ -91,7 +91,8 @@ bool SettingsForm::applyAutostart() {
     if (wanted == platform_.autostartEnabled()) return true;
     const std::string why = platform_.setAutostart(wanted);
     if (why.empty()) return true;
-    platform_.showError(withReason(tr(kNoAutostart), why), std::string(kAppTitle));
+    platform_.showError(withReason(tr(kNoAutostart), why + std::string(tr(kFullStop))),
+                        std::string(kAppTitle));
     box.setChecked(platform_.autostartEnabled());
     return false;
 }

@@ -15,6 +15,9 @@ std::string_view cannotWriteFormat(FileProblem why) {
         return "%s に書き込めません（1 MB を超えるファイルは設定ファイルとして扱いません）";
     case FileProblem::DiskFull: return "%s に書き込めません（ディスクに空きがありません）";
     case FileProblem::ReadOnly: return "%s に書き込めません（読み取り専用です）";
+    case FileProblem::NoFolder:
+        return "%s に書き込めません（フォルダーがあるべき場所にファイルがあります）";
+    case FileProblem::Busy: return "%s に書き込めません（ほかのプログラムが使っています）";
     case FileProblem::None:
     case FileProblem::Other: break;
     }
@@ -31,6 +34,10 @@ std::string withReason(std::string_view text, std::string_view reason) {
 
 std::string cannotWriteText(const std::string& path, FileProblem why) {
     return fill(tr(cannotWriteFormat(why)), {path});
+}
+
+std::string cannotWriteText(const std::string& path, const std::string& reason) {
+    return fill(tr("%s に書き込めません（%s）"), {path, reason});
 }
 
 }  // namespace kw

@@ -44,15 +44,24 @@ FileProblem problemOf(DWORD error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return FileProblem::DiskFull;
     case ERROR_DIRECTORY: return FileProblem::NotAFile;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return FileProblem::Busy;
     default: return FileProblem::Other;
     }
 }
 
-// Creates every missing folder above `path`.
-void makeParents(const std::wstring& path) {
+// Creates every missing folder above `path`; false when a file stands where
+// one of them should be.
+bool makeParents(const std::wstring& path) {
     for (std::size_t i = path.find_first_of(L"\\/", 3); i != std::wstring::npos;
-         i = path.find_first_of(L"\\/", i + 1))
-        CreateDirectoryW(path.substr(0, i).c_str(), nullptr);
+         i = path.find_first_of(L"\\/", i + 1)) {
+        const std::wstring folder = path.substr(0, i);
+        CreateDirectoryW(folder.c_str(), nullptr);
+        const DWORD attributes = GetFileAttributesW(folder.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return false;
+    }
+    return true;
 }
 
 bool writeAll(HANDLE h, const std::string& bytes) {
@@ -156,6 +165,11 @@ FileRead readWholeFile(const std::string& path) {
     if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &about)) {
         const DWORD err = GetLastError();
         if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) return {};
+        // Wine has no attributes for a FIFO or a device of the Unix side
+        // (invalid parameter); opened, it shows what it is, without a wait.
+        const Handle h(openForReading(name));
+        if (h.ok() && GetFileType(h.get()) != FILE_TYPE_DISK)
+            return unreadable(FileProblem::NotAFile);
         return unreadable(problemOf(err));
     }
     if (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return unreadable(FileProblem::NotAFile);
@@ -186,7 +200,7 @@ FileRead readWholeFile(const std::string& path) {
 FileProblem replaceWholeFile(const std::string& path, const std::string& bytes,
                              const FileCalls& calls) {
     const std::wstring target = wide(path);
-    makeParents(target);
+    if (!makeParents(target)) return FileProblem::NoFolder;
     // A read-only file is refused, as the profile functions refuse it.
     if (const DWORD attributes = GetFileAttributesW(target.c_str());
         attributes != INVALID_FILE_ATTRIBUTES) {

@@ -18,6 +18,7 @@
 #include "platform/win32/win32_text.h"
 #include "platform/win32/win32_tick_clock.h"
 #include "platform/win32/win32_tray.h"
+#include "ui/messages.h"
 
 namespace kw::win32 {
 
@@ -166,12 +167,15 @@ bool Win32Platform::autostartEnabled() {
     return RunEntry::forThisProgram().read() == AutostartState::Enabled;
 }
 
+// The key as the user finds it in the registry editor.
+constexpr const char* kRunKeyName =
+    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
 std::string Win32Platform::setAutostart(bool on) {
     const LONG error =
         RunEntry::forThisProgram().write(on ? AutostartState::Enabled : AutostartState::Disabled);
-    return error == ERROR_SUCCESS
-               ? std::string()
-               : failureText("Writing the Run key", static_cast<unsigned long>(error));
+    if (error == ERROR_SUCCESS) return "";
+    return cannotWriteText(kRunKeyName, systemMessage(static_cast<unsigned long>(error)));
 }
 
 // ---- boxes ------------------------------------------------------------------

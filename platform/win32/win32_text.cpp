@@ -23,22 +23,24 @@ std::string utf8(std::wstring_view wide) {
     return out;
 }
 
-// FormatMessage in the user's language; its line break at the end goes.
-std::string failureText(const char* call, unsigned long error) {
-    std::string text = std::string("Win32: ") + call + " failed";
+// FormatMessage in the user's language; its line break and full stop at the
+// end go, for the box puts its own.
+std::string systemMessage(unsigned long error) {
     wchar_t* message = nullptr;
     const DWORD n = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<LPWSTR>(&message), 0, nullptr);
     std::wstring_view said(message, n);
-    while (!said.empty() && (said.back() == L'\r' || said.back() == L'\n' || said.back() == L' '))
+    while (!said.empty() &&
+           std::wstring_view(L"\r\n .\u3002").find(said.back()) != std::wstring_view::npos)
         said.remove_suffix(1);
-    if (!said.empty())
-        text += ": " + utf8(said);
-    else
-        text += " (error " + std::to_string(error) + ")";
+    const std::string text = said.empty() ? "error " + std::to_string(error) : utf8(said);
     if (message) LocalFree(message);
     return text;
+}
+
+std::string failureText(const char* call, unsigned long error) {
+    return std::string("Win32: ") + call + " failed: " + systemMessage(error);
 }
 
 }  // namespace kw::win32

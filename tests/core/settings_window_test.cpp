@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/fixture.h"
+#include "ui/texts.h"
 
 namespace kw::test {
 namespace {
@@ -194,8 +195,9 @@ TEST(Autostart, TheBoxReadsTheEntryOnOpenAndOkOrApplyWritesIt) {
     EXPECT_EQ(p.files[p.path].find("utostart"), std::string::npos);
 }
 
-// A refused change is said with the system's reason; the box then shows the
-// entry as it stands, and OK keeps the window open.
+// A refused change is said with the system's reason, each sentence closed by
+// the language's full stop; the box then shows the entry as it stands, and
+// OK keeps the window open.
 TEST(Autostart, ARefusalIsShownWithItsReason) {
     AppFixture f;
     auto& p = f.platform;
@@ -205,11 +207,21 @@ TEST(Autostart, ARefusalIsShownWithItsReason) {
     f.app->onSettingsChecked(ControlId::AutostartBox, true);
     f.app->onSettingsButton(ControlId::Ok);
     ASSERT_EQ(p.errors.size(), 1u);
-    EXPECT_EQ(p.errors[0], "Pompitt: ログイン時の起動を変えられません。\n" + p.autostartFailure);
+    EXPECT_EQ(p.errors[0],
+              "Pompitt: ログイン時の起動を変えられません。\n" + p.autostartFailure + "。");
     EXPECT_TRUE(p.settingsVisible);
     EXPECT_FALSE(p.checks[ControlId::AutostartBox]);
     EXPECT_FALSE(f.settingsForm().checked(ControlId::AutostartBox));
     EXPECT_NE(p.files[p.path].find("NoTaskTray=0"), std::string::npos);  // the settings were saved
+
+    useLanguages({"en"});
+    p.autostartFailure = "Cannot write to /home/user/.config/autostart: no permission to write it";
+    f.app->onSettingsChecked(ControlId::AutostartBox, true);
+    f.app->onSettingsButton(ControlId::Apply);
+    ASSERT_EQ(p.errors.size(), 2u);
+    EXPECT_EQ(p.errors[1],
+              "Pompitt: Cannot change starting at log-in.\n" + p.autostartFailure + ".");
+    useLanguages({"ja"});
 }
 
 TEST(SettingsSave, AnUnreadableFileIsNotReplaced) {

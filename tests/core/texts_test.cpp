@@ -85,18 +85,23 @@ TEST(Texts, EveryTextOfTheProgramHasAnEnglishTranslation) {
     useLanguages({"en"});
     std::vector<std::string_view> texts = {
         kSettingsForm.caption, kQuitQuestion.text, kQuitQuestion.caption, kQuitQuestion.yes,
-        kQuitQuestion.no,      kNoFishWindow,      kNoAutostart,          kFullStop};
+        kQuitQuestion.no,      kNoFishWindow,      kNoAutostart,          kFullStop,
+        kProgramUnknown,       kPathNotUtf8,       kPathNotStartable};
     for (const ControlDesc& c : kSettingsForm.controls)
         if (!c.text.empty() && c.text != "OK") texts.push_back(c.text);
     for (const MenuItemDesc& item : kFishMenu.items) texts.push_back(item.text);
     for (std::string_view text : texts) EXPECT_NE(tr(text), text) << text;
     for (FileProblem why : {FileProblem::Other, FileProblem::NoPermission, FileProblem::NotAFile,
-                            FileProblem::TooLarge, FileProblem::DiskFull, FileProblem::ReadOnly}) {
+                            FileProblem::TooLarge, FileProblem::DiskFull, FileProblem::ReadOnly,
+                            FileProblem::NoFolder, FileProblem::Busy}) {
         useLanguages({"ja"});
         const std::string ja = cannotWriteText("/x", why);
         useLanguages({"en"});
         EXPECT_NE(cannotWriteText("/x", why), ja) << ja;
     }
+    // With the system's own words for the reason (the Run key on Windows).
+    EXPECT_EQ(cannotWriteText("HKCU\\Run", "Access is denied"),
+              "Cannot write to HKCU\\Run: Access is denied");
     useLanguages({"ja"});
 }
 
@@ -121,6 +126,11 @@ TEST(Texts, TheErrorBoxSaysWhy) {
          "Cannot write to @: the disk is full."},
         {FileProblem::ReadOnly, " に書き込めません（読み取り専用です）。",
          "Cannot write to @: it is read-only."},
+        {FileProblem::NoFolder,
+         " に書き込めません（フォルダーがあるべき場所にファイルがあります）。",
+         "Cannot write to @: a file stands where its folder should be."},
+        {FileProblem::Busy, " に書き込めません（ほかのプログラムが使っています）。",
+         "Cannot write to @: another program is using it."},
     };
     for (const Case& c : cases) {
         for (const bool english : {false, true}) {

@@ -223,7 +223,9 @@ TEST(LinuxFiles, WhatASaveDoes) {
          [](auto& f, auto& p) { makeLink("b", p), makeLink("s.ini", (f / "b")); },
          FileProblem::NotAFile, only({"b", "s.ini"})},
         {"the folder is a file: refused", [](auto& f, auto&) { write(f / "file", ""); },
-         FileProblem::Other, only({"file"}), "file/kw/s.ini"},
+         FileProblem::NoFolder, only({"file"}), "file/kw/s.ini"},
+        {"its folder is a file", [](auto& f, auto&) { write(f / "file", ""); },
+         FileProblem::NoFolder, only({"file"}), "file/s.ini"},
         {"a killed save's temporary file is taken over",
          [](auto&, auto& p) { write(p, "old"), write(p + ".tmp", std::string(5000, 'x')); },
          FileProblem::None,
@@ -274,7 +276,7 @@ TEST(LinuxFiles, ASaveWaitsForAnotherAndGivesUpWithoutHarm) {
     write(path, "old");
     const int held = open((path + ".tmp").c_str(), O_WRONLY | O_CREAT, 0600);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
-    EXPECT_EQ(replaceWholeFile(path, "new"), FileProblem::Other);
+    EXPECT_EQ(replaceWholeFile(path, "new"), FileProblem::Busy);
     EXPECT_EQ(read(path), "old");
     EXPECT_EQ(names(f.path()), (std::vector<std::string>{"s.ini", "s.ini.tmp"}));
     close(held);

@@ -1,12 +1,15 @@
 #include "platform/linux/posix/posix_autostart.h"
 
+#include <glob.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/linux/posix/posix_files.h"
@@ -60,30 +63,94 @@ std::string trim(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-// The keys of a desktop entry's [Desktop Entry] group; nothing when the text
-// has no such group. A key given twice keeps its last value, as GLib reads it.
-std::optional<std::map<std::string, std::string>> desktopEntryKeys(const std::string& text) {
-    std::map<std::string, std::string> keys;
-    bool found = false, inGroup = false;
-    std::size_t start = 0;
-    while (start < text.size()) {
+std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// A desktop entry as lines, each without its '\n' (a CRLF file's keep their
+// '\r'), so that an entry written back keeps every line it had.
+using Lines = std::vector<std::string>;
+
+Lines splitLines(const std::string& text) {
+    Lines lines;
+    for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+        lines.push_back(text.substr(start, end - start));
         start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line.front() == '#') continue;
-        if (line.front() == '[') {
-            inGroup = line == std::string("[") + kGroup + "]";
+    }
+    return lines;
+}
+
+std::string joinLines(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+bool endsInCr(const std::string& line) { return !line.empty() && line.back() == '\r'; }
+std::string bare(const std::string& line) {
+    return endsInCr(line) ? line.substr(0, line.size() - 1) : line;
+}
+
+bool isHeader(const std::string& line) { return !line.empty() && line.front() == '['; }
+bool isOurGroup(const std::string& line) { return bare(line) == std::string("[") + kGroup + "]"; }
+
+// The key of a line of a group, trimmed; empty for a blank line, a comment
+// or a header.
+std::string keyOf(const std::string& line) {
+    const std::string text = bare(line);
+    const auto equals = text.find('=');
+    if (text.empty() || text.front() == '#' || isHeader(text) || equals == std::string::npos)
+        return "";
+    return trim(text.substr(0, equals));
+}
+
+std::string valueOf(const std::string& line) {
+    const std::string text = bare(line);
+    return trim(text.substr(text.find('=') + 1));
+}
+
+// The keys of a desktop entry's [Desktop Entry] group; nothing when the text
+// has no such group. A key given twice keeps its last value, as GLib reads it.
+std::optional<std::map<std::string, std::string>> desktopEntryKeys(const Lines& lines) {
+    std::map<std::string, std::string> keys;
+    bool found = false, inGroup = false;
+    for (const std::string& line : lines) {
+        if (isHeader(line)) {
+            inGroup = isOurGroup(line);
             found = found || inGroup;
-            continue;
+        } else if (const std::string key = keyOf(line); inGroup && !key.empty()) {
+            keys[key] = valueOf(line);
         }
-        const auto equals = line.find('=');
-        if (!inGroup || equals == std::string::npos) continue;
-        keys[trim(line.substr(0, equals))] = trim(line.substr(equals + 1));
     }
     if (!found) return std::nullopt;
     return keys;
+}
+
+// Gives `key` the value `value` wherever the [Desktop Entry] group has it;
+// where it has it nowhere, adds it after the group's last line. Every other
+// line stays as it is.
+void setKey(Lines& lines, const std::string& key, const std::string& value) {
+    bool inGroup = false, inFirst = false, seen = false, set = false;
+    std::size_t insertAt = 0;
+    std::string ending;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
+        if (isHeader(line)) {
+            inGroup = isOurGroup(line);
+            inFirst = inGroup && !seen;
+            seen = seen || inGroup;
+            if (inFirst) insertAt = i + 1, ending.assign(endsInCr(line) ? 1 : 0, '\r');
+            continue;
+        }
+        if (inFirst && !bare(line).empty()) insertAt = i + 1;
+        if (inGroup && keyOf(line) == key) {
+            line = key + "=" + value + (endsInCr(line) ? "\r" : "");
+            set = true;
+        }
+    }
+    if (!set)
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                     key + "=" + value + ending);
 }
 
 // A value of type string read as text: \s \n \t \r \\ become what they
@@ -107,26 +174,31 @@ std::string unescapeString(const std::string& value) {
     return out;
 }
 
-// The program an Exec value starts: its first argument, unquoted ("..."
-// with \" \` \$ \\ inside), %% read as %. Nothing when the quoting is broken.
-std::optional<std::string> execProgram(const std::string& exec) {
+// The arguments of an Exec value, unquoted ("..." with \" \` \$ \\ inside),
+// %% read as %. Nothing when the quoting is broken.
+std::optional<std::vector<std::string>> execArguments(const std::string& exec) {
     const std::string s = unescapeString(exec);
-    std::string program;
-    std::size_t i = s.find_first_not_of(' ');
-    if (i == std::string::npos) return std::nullopt;
-    if (s[i] == '"') {
-        for (++i; i < s.size() && s[i] != '"'; ++i) {
-            if (s[i] == '\\' && i + 1 < s.size()) ++i;
-            program += s[i];
+    std::vector<std::string> arguments;
+    for (std::size_t i = s.find_first_not_of(' '); i != std::string::npos;
+         i = s.find_first_not_of(' ', i)) {
+        std::string argument;
+        if (s[i] == '"') {
+            for (++i; i < s.size() && s[i] != '"'; ++i) {
+                if (s[i] == '\\' && i + 1 < s.size()) ++i;
+                argument += s[i];
+            }
+            if (i == s.size()) return std::nullopt;  // no closing quote
+            ++i;
+        } else {
+            const std::size_t end = std::min(s.find(' ', i), s.size());
+            argument = s.substr(i, end - i);
+            i = end;
         }
-        if (i == s.size()) return std::nullopt;  // no closing quote
-    } else {
-        const std::size_t end = s.find(' ', i);
-        program = s.substr(i, end == std::string::npos ? std::string::npos : end - i);
+        for (std::size_t at = 0; (at = argument.find("%%", at)) != std::string::npos; ++at)
+            argument.erase(at, 1);
+        arguments.push_back(argument);
     }
-    for (std::size_t at = 0; (at = program.find("%%", at)) != std::string::npos; ++at)
-        program.erase(at, 1);
-    return program;
+    return arguments;
 }
 
 // One argument of an Exec value: as it is when it holds no reserved
@@ -175,6 +247,80 @@ bool isUtf8(const std::string& s) {
     return true;
 }
 
+// Characters in a program's path that a launcher reads otherwise than the
+// desktop entry rules say: GLib looks for the file with %% as it stands,
+// dex reads %% as it stands and no \ escape inside quotes.
+constexpr std::string_view kMisread = "%\"`$\\";
+
+// One shell word that the shell matches to `path`: its characters in single
+// quotes, those of kMisread, ' and control characters each left to a ?.
+std::string globWord(const std::string& path) {
+    std::string word;
+    bool quoted = false;
+    for (const char c : path) {
+        const bool wild = kMisread.find(c) != std::string_view::npos || c == '\'' ||
+                          static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        if (wild == quoted) word += '\'', quoted = !quoted;
+        word += wild ? '?' : c;
+    }
+    return quoted ? word + '\'' : word;
+}
+
+// The pattern of a shell word made of '...' pieces and unquoted ?s, as
+// glob() reads it; nothing for any other word.
+std::optional<std::string> globPattern(const std::string& word) {
+    std::string pattern;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] == '?') {
+            pattern += '?';
+            continue;
+        }
+        const std::size_t close = word.find('\'', i + 1);
+        if (word[i] != '\'' || close == std::string::npos) return std::nullopt;
+        for (const char c : word.substr(i + 1, close - i - 1)) {
+            if (std::string_view("*?[\\").find(c) != std::string_view::npos) pattern += '\\';
+            pattern += c;
+        }
+        i = close;
+    }
+    return pattern;
+}
+
+// The one file an absolute pattern matches; empty for none or several.
+std::string onlyMatch(const std::string& pattern) {
+    if (pattern.empty() || pattern.front() != '/') return "";
+    glob_t found{};
+    std::string file;
+    if (glob(pattern.c_str(), 0, nullptr, &found) == 0 && found.gl_pathc == 1)
+        file = found.gl_pathv[0];
+    globfree(&found);
+    return file;
+}
+
+// The first line of the entry the program writes.
+constexpr const char* kOwnComment =
+    "# Starts Kettlewing at log-in. Its settings window writes and removes this file.";
+
+// Whether `text` is the entry as the program writes it (`own`), for any
+// program, nothing added or changed: nothing in it is the user's. Earlier
+// versions wrote no TryExec.
+bool isOwnEntry(const std::string& text, const std::string& own) {
+    const auto withoutTryExec = [](Lines lines) {
+        lines.erase(
+            std::remove_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("TryExec=", 0) == 0; }),
+            lines.end());
+        return lines;
+    };
+    const Lines theirs = withoutTryExec(splitLines(text)), ours = withoutTryExec(splitLines(own));
+    if (text.empty() || text.back() != '\n' || theirs.size() != ours.size()) return false;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        const bool bothExec = theirs[i].rfind("Exec=", 0) == 0 && ours[i].rfind("Exec=", 0) == 0;
+        if (theirs[i] != ours[i] && !bothExec) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string autostartPath(const std::string& name) {
@@ -210,16 +356,30 @@ AutostartEntry AutostartEntry::forThisProgram() {
 // and the installed name is also found where Debian installs it, which a
 // log-in session has on its PATH even when this one does not.
 std::string AutostartEntry::resolve(const std::string& command) const {
+    if (command.empty()) return "";
     if (command.find('/') != std::string::npos) return command.front() == '/' ? command : "";
     std::string file = findOnPath(command, searchPath_);
     if (file.empty() && command == kInstalledName) file = kInstalledFile;
     return file;
 }
 
+// Whether an Exec value starts this very program file: as its command, or
+// as the one file that `sh -c "exec WORD"` matches.
+bool AutostartEntry::startsThisProgram(const std::string& exec) const {
+    const auto arguments = execArguments(exec);
+    if (!arguments || arguments->empty()) return false;
+    const std::vector<std::string>& a = *arguments;
+    if (a.size() == 3 && nameOf(a[0]) == "sh" && a[1] == "-c" && a[2].rfind("exec ", 0) == 0) {
+        const auto pattern = globPattern(a[2].substr(5));
+        return pattern && sameFile(onlyMatch(*pattern), program_);
+    }
+    return sameFile(resolve(a[0]), program_);
+}
+
 AutostartState AutostartEntry::read() const {
     const FileRead file = readWholeFile(path_);
     if (file.status != FileRead::Status::Ok) return AutostartState::Disabled;
-    const auto keys = desktopEntryKeys(file.bytes);
+    const auto keys = desktopEntryKeys(splitLines(file.bytes));
     if (!keys) return AutostartState::Disabled;
     const auto value = [&keys](const char* key) {
         const auto it = keys->find(key);
@@ -228,42 +388,111 @@ AutostartState AutostartEntry::read() const {
     if (value("Type") != "Application" || isTrue(value("Hidden")) ||
         isFalse(value("X-GNOME-Autostart-enabled")))
         return AutostartState::Disabled;
-    const auto program = execProgram(value("Exec"));
-    if (!program || program->empty() || !sameFile(resolve(*program), program_))
+    // A launcher skips an entry whose TryExec names no program there.
+    if (const std::string tryExec = unescapeString(value("TryExec"));
+        !tryExec.empty() && !isExecutableFile(resolve(tryExec)))
         return AutostartState::Disabled;
-    return AutostartState::Enabled;
+    return startsThisProgram(value("Exec")) ? AutostartState::Enabled : AutostartState::Disabled;
 }
 
-// The entry we write. The installed program is named by its command, as the
-// menu entry names it; a copy elsewhere by its full path.
+// The program by its full path, which every launcher finds. A path that a
+// launcher would misread is matched by the shell instead, its misread
+// characters left to ?s: sh -c "exec '/opt/100'?'/kettlewing'".
+std::string AutostartEntry::execValue() const {
+    if (program_.find_first_of(kMisread) == std::string::npos)
+        return escapeString(quoteArgument(program_));
+    return escapeString("sh -c " + quoteArgument("exec " + globWord(program_)));
+}
+
+// dex reads TryExec with no escapes undone: a path that needs one (a \, a
+// line break) gets no TryExec, rather than one that dex finds nothing at.
 std::string AutostartEntry::entryText() const {
-    const std::string command =
-        sameFile(resolve(kInstalledName), program_) ? kInstalledName : program_;
-    return "# Starts Kettlewing at log-in. Its settings window writes and removes this file.\n"
+    const bool tryExec = program_.find_first_of("\\\n\t\r") == std::string::npos;
+    return std::string(kOwnComment) +
+           "\n"
            "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Kettlewing\n"
            "Icon=kettlewing\n"
            "Exec=" +
-           escapeString(quoteArgument(command)) +
-           "\n"
+           execValue() + "\n" + (tryExec ? "TryExec=" + program_ + "\n" : "") +
            "Terminal=false\n"
            "StartupNotify=false\n";
 }
 
-FileProblem AutostartEntry::write(AutostartState wanted) const {
-    if (read() == wanted) return FileProblem::None;
+namespace {
+
+AutostartRefusal refusal(AutostartRefusal::Why why, FileProblem file = FileProblem::None,
+                         std::string path = {}) {
+    AutostartRefusal r;
+    r.why = why, r.file = file, r.path = std::move(path);
+    return r;
+}
+
+}  // namespace
+
+AutostartRefusal AutostartEntry::save(const std::string& bytes) const {
+    const FileProblem why = replaceWholeFile(path_, bytes);
+    if (why == FileProblem::None) return {};
+    return refusal(AutostartRefusal::Why::File, why, finalTarget(path_));
+}
+
+// Why no entry can be written for this program, if it cannot.
+AutostartRefusal AutostartEntry::refusalOfProgram() const {
+    using Why = AutostartRefusal::Why;
+    if (program_.empty() || program_.front() != '/') return refusal(Why::ProgramUnknown);
+    if (!isUtf8(program_)) return refusal(Why::PathNotUtf8);
+    // The shell's match takes another file too.
+    if (!startsThisProgram(execValue())) return refusal(Why::PathNotStartable);
+    return {};
+}
+
+AutostartRefusal AutostartEntry::write(AutostartState wanted) const {
+    using Why = AutostartRefusal::Why;
+    if (read() == wanted) return {};
+    const FileRead file = readWholeFile(path_);
+    Lines lines = splitLines(file.bytes);
+
     if (wanted == AutostartState::Disabled) {
-        // read() said Enabled: the file is ours. A link goes, not what it
-        // leads to.
-        if (unlink(path_.c_str()) == 0 || errno == ENOENT) return FileProblem::None;
-        return problemOf(errno);
+        // read() said Enabled: the file is there and starts this program.
+        struct stat st {};
+        const bool link = lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        if (!link && isOwnEntry(file.bytes, entryText())) {
+            if (unlink(path_.c_str()) == 0 || errno == ENOENT) return {};
+            return refusal(Why::File, problemOf(errno), path_);
+        }
+        setKey(lines, "Hidden", "true");
+        return save(joinLines(lines));
     }
-    if (program_.empty() || program_.front() != '/' || !isUtf8(program_)) return FileProblem::Other;
-    if (struct stat st{};
-        lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && unlink(path_.c_str()) != 0)
-        return problemOf(errno);
-    return replaceWholeFile(path_, entryText());
+
+    if (const AutostartRefusal refused = refusalOfProgram()) return refused;
+    if (file.status == FileRead::Status::Unreadable)
+        return refusal(Why::File, file.problem, finalTarget(path_));
+    const auto keys = desktopEntryKeys(lines);
+    if (!keys || isOwnEntry(file.bytes, entryText())) return save(entryText());
+
+    const auto value = [&keys](const char* key) {
+        const auto it = keys->find(key);
+        return it == keys->end() ? std::string() : it->second;
+    };
+    if (value("Type") != "Application") setKey(lines, "Type", "Application");
+    if (isTrue(value("Hidden"))) setKey(lines, "Hidden", "false");
+    if (isFalse(value("X-GNOME-Autostart-enabled")))
+        setKey(lines, "X-GNOME-Autostart-enabled", "true");
+    // The user's own arguments stay when Exec already starts this program.
+    const bool execStartsUs = startsThisProgram(value("Exec"));
+    if (!execStartsUs) setKey(lines, "Exec", execValue());
+    const std::string tryExec = unescapeString(value("TryExec"));
+    if (!execStartsUs || (!tryExec.empty() && !isExecutableFile(resolve(tryExec))))
+        setKey(lines, "TryExec", escapeString(program_));
+    return save(joinLines(lines));
+}
+
+void AutostartEntry::update() const {
+    if (read() != AutostartState::Enabled || refusalOfProgram()) return;
+    const FileRead file = readWholeFile(path_);
+    const std::string own = entryText();
+    if (file.bytes != own && isOwnEntry(file.bytes, own)) save(own);
 }
 
 }  // namespace kw::posix

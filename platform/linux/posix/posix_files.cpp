@@ -26,7 +26,7 @@ FileRead unreadable(FileProblem why) { return {FileRead::Status::Unreadable, {},
 FileProblem makeFolders(const std::string& folder) {
     struct stat st {};
     if (stat(folder.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? FileProblem::None : FileProblem::Other;
+        return S_ISDIR(st.st_mode) ? FileProblem::None : FileProblem::NoFolder;
     if (errno != ENOENT) return problemOf(errno);
     if (const FileProblem why = makeFolders(folderOf(folder)); why != FileProblem::None) return why;
     if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return FileProblem::None;
@@ -119,7 +119,7 @@ int lockTemporary(const std::string& temp, FileProblem& why) {
             return fd;
         close(fd);
     }
-    why = FileProblem::Other;
+    why = FileProblem::Busy;
     return -1;
 }
 
@@ -137,6 +137,7 @@ FileProblem problemOf(int error) {
     case ENXIO:
     case ENODEV: return FileProblem::NotAFile;
     case EFBIG: return FileProblem::TooLarge;
+    case ENOTDIR: return FileProblem::NoFolder;
     default: return FileProblem::Other;
     }
 }
@@ -149,6 +150,8 @@ const char* describe(FileProblem why) {
     case FileProblem::TooLarge: return "larger than 1 MB";
     case FileProblem::DiskFull: return "the disk is full";
     case FileProblem::ReadOnly: return "read-only";
+    case FileProblem::NoFolder: return "a file stands where its folder should be";
+    case FileProblem::Busy: return "another program is using it";
     case FileProblem::Other: break;
     }
     return "cannot be read";

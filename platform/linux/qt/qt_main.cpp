@@ -12,6 +12,7 @@
 #include "platform/linux/posix/posix_languages.h"
 #include "platform/linux/posix/posix_runtime_folder.h"
 #include "platform/linux/posix/posix_signals.h"
+#include "platform/linux/qt/qt_autostart.h"
 #include "platform/linux/qt/qt_platform.h"
 #include "platform/linux/qt/qt_start.h"
 #include "platform/linux/qt/qt_x11.h"
@@ -91,5 +92,6 @@ int main(int argc, char** argv) {
     kw::qt::QtPlatform platform;
     kw::App app(platform);
     platform.setEvents(&app);
+    kw::qt::updateAutostart();
     return app.run();
 }

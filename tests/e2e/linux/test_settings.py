@@ -2,6 +2,7 @@
 saved by OK and Apply, left by Cancel and the close box, and a refused save."""
 import contextlib
 import os
+import shutil
 
 import rig
 from rig import ERROR, QUESTION, SETTINGS, Desktop, FishTest, wait_exit, wait_for
@@ -160,19 +161,28 @@ class SettingsTest(FishTest):
             self.assertNotIn("utostart", f.read())
 
         # Turned off by a desktop's autostart manager: the box reads it
-        # unchecked, so one click checks it and OK writes an entry that starts.
-        for off in ("Hidden=true", "X-GNOME-Autostart-enabled=false"):
+        # unchecked, so one click checks it and OK turns it on, keeping the
+        # user's lines; unchecking an entry with lines of the user's turns it
+        # off in place.
+        mine = "# mine\n[Desktop Entry]\nType=Application\nName=Kettlewing\nName[ja]=ケトルウィング\n"
+        delay = "X-GNOME-Autostart-Delay=10\n"
+        for off, on in (("Hidden=true", "Hidden=false"),
+                        ("X-GNOME-Autostart-enabled=false", "X-GNOME-Autostart-enabled=true")):
             with self.subTest(off):
                 with open(entry, "w") as f:
-                    f.write(f"[Desktop Entry]\nType=Application\nName=Kettlewing\nExec={program}\n{off}\n")
+                    f.write(f"{mine}Exec={program}\n{off}\n{delay}")
                 win = self.open_settings(p, wid)
                 self.click_in(win, CHK_LOG_IN)
                 self.click_in(win, OK)
                 self.gone(SETTINGS)
                 with open(entry) as f:
-                    text = f.read()
-                self.assertNotIn(off, text)
-                self.assertIn(f"Exec={program}\n", text)
+                    self.assertEqual(f.read(), f"{mine}Exec={program}\n{on}\n{delay}")
+        win = self.open_settings(p, wid)
+        self.click_in(win, CHK_LOG_IN)
+        self.click_in(win, OK)
+        self.gone(SETTINGS)
+        with open(entry) as f:
+            self.assertEqual(f.read(), f"{mine}Exec={program}\nX-GNOME-Autostart-enabled=true\n{delay}Hidden=true\n")
 
         # Refused: the error box says why, and the program carries on.
         os.remove(entry)
@@ -182,12 +192,50 @@ class SettingsTest(FishTest):
         self.click_in(win, CHK_LOG_IN)
         self.click_in(win, APPLY)
         box = self.window(ERROR)
+        said = f"{entry} に書き込めません（フォルダーがあるべき場所にファイルがあります）。"
+        wait_for(lambda: said in self.stderr(p), 10, f"{said!r} on stderr")
         wait_for(lambda: self.desktop.active_window() == box, 10, "the error box to have focus")
         self.shot("autostart-refused", box)
         self.desktop.key("Return")
         self.gone(ERROR)
         self.assertIsNone(p.poll())
         self.assertEqual(self.desktop.windows(name=SETTINGS), [win])
+
+    def test_log_in_box_says_why_a_path_that_is_not_utf8_cannot_be_written(self):
+        folder = os.path.join(os.fsencode(self.tmp), b"caf\xe9")  # Latin-1
+        os.mkdir(folder)
+        binary = os.path.join(folder, b"kettlewing")
+        shutil.copy2(os.path.realpath(rig.BINARY), binary)
+        p, wid = self.start(binary=binary)
+        win = self.open_settings(p, wid)
+        self.click_in(win, CHK_LOG_IN)
+        self.click_in(win, APPLY)
+        box = self.window(ERROR)
+        said = "ログイン時の起動を変えられません。\nこのプログラムのパスが UTF-8 ではないため、デスクトップ エントリーに書けません。"
+        wait_for(lambda: said in self.stderr(p), 10, f"{said!r} on stderr")
+        wait_for(lambda: self.desktop.active_window() == box, 10, "the error box to have focus")
+        self.desktop.key("Return")
+        self.gone(ERROR)
+        self.assertFalse(os.path.exists(os.path.join(self.config, "autostart")))
+        self.assertEqual(self.quit(p), 0)
+
+    def test_an_earlier_versions_entry_is_written_anew_at_start(self):
+        entry = os.path.join(self.config, "autostart", "io.github.kettlewing.Kettlewing.desktop")
+        program = os.path.realpath(rig.BINARY)
+        head = ("# Starts Kettlewing at log-in. Its settings window writes and removes this file.\n"
+                f"[Desktop Entry]\nType=Application\nName=Kettlewing\nIcon=kettlewing\nExec={program}\n")
+        tail = "Terminal=false\nStartupNotify=false\n"
+        os.makedirs(os.path.dirname(entry))
+        with open(entry, "w") as f:
+            f.write(head + tail)  # as earlier versions wrote it: no TryExec
+
+        def text():
+            with open(entry) as f:
+                return f.read()
+        p, _ = self.start()
+        wait_for(lambda: "TryExec" in text(), 10, "the entry written anew")
+        self.assertEqual(text(), f"{head}TryExec={program}\n{tail}")
+        self.assertEqual(self.quit(p), 0)
 
     def test_refused_save_shows_the_error_and_carries_on(self):
         def inside_a_file(config):
@@ -200,7 +248,8 @@ class SettingsTest(FishTest):
             os.makedirs(os.path.join(config, "kettlewing", "kettlewing.ini"))
             return config
 
-        for setup in (inside_a_file, ini_is_a_folder):
+        for setup, reason in ((inside_a_file, "（フォルダーがあるべき場所にファイルがあります）。"),
+                              (ini_is_a_folder, "（通常のファイルではありません）。")):
             with self.subTest(setup.__name__):
                 base = os.path.join(self.tmp, setup.__name__)
                 os.mkdir(base)
@@ -209,6 +258,8 @@ class SettingsTest(FishTest):
                 win = self.open_settings(p, wid)
                 self.click_in(win, OK)
                 box = self.window(ERROR)
+                wait_for(lambda: "kettlewing.ini に書き込めません" + reason in self.stderr(p), 10,
+                         f"{reason!r} on stderr")
                 self.shot("error-" + setup.__name__, box)
                 # Above the other windows while the fish is not, as the question.
                 wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.desktop.xprop(box, "_NET_WM_STATE") and

@@ -6,7 +6,8 @@
 // share modes as Windows does. And the last save's temporary file, deleted
 // while a scanner still holds it: Windows refuses to make it again (access
 // denied) until the scanner lets go, where Wine reports a sharing violation;
-// Windows' answer is put in by hand.
+// Windows' answer is put in by hand. And a file where the settings folder
+// should be.
 #include <windows.h>
 
 #include <string>
@@ -119,6 +120,15 @@ void files() {
         check(read.status == kw::FileRead::Status::Unreadable && took >= 300 && took < 3000,
               "held sharing nothing for good: unreadable, within its bound");
         CloseHandle(held);
+    }
+    {
+        const std::wstring blocker = folder + L"\\blocker";
+        CloseHandle(CreateFileW(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        check(replaceWholeFile(kw::win32::utf8(blocker + L"\\Kettlewing\\Kettlewing.ini"), "x") ==
+                  FileProblem::NoFolder,
+              "a file where its folder should be: said so");
+        DeleteFileW(blocker.c_str());
     }
     DeleteFileW(file.c_str());
     RemoveDirectoryW(folder.c_str());

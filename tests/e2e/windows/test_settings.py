@@ -151,7 +151,11 @@ class Settings(WineTest):
             with open(ini, "wb") as f:
                 f.write(b"[Fish]\r\n" + b";" * (2 << 20))
 
-        cases = [(folder, "（通常のファイルではありません）"), (read_only, "（読み取り専用です）"),
+        def fifo(ini):  # Wine hands the program the FIFO as a file
+            os.mkfifo(ini)
+
+        cases = [(folder, "（通常のファイルではありません）"), (fifo, "（通常のファイルではありません）"),
+                 (read_only, "（読み取り専用です）"),
                  (read_only_in_locked_folder, "（読み取り専用です）"),
                  (too_large, "（1 MB を超えるファイルは設定ファイルとして扱いません）")]
         for setup, reason in cases:
