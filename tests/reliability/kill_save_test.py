@@ -2,7 +2,7 @@
 
 A process saving the settings over and over is killed with SIGKILL at random
 moments; every time, the file must be whole: exactly the file it started as,
-with each of the five values either old or new, and beside it at most the
+with each setting either old or new, and beside it at most the
 one temporary file a killed save leaves, which the next save takes over. Then
 a disk with no room left: the save is refused, says why, and the file stays
 as it was.
