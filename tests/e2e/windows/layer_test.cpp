@@ -91,9 +91,11 @@ struct Target {
     Driver driver;
     HWND window = nullptr;
 
-    bool open(const std::wstring& t, bool popup = false) {
+    // `kind`: the driver's window kind ("popup", "borderless"), or none for a
+    // window with a caption.
+    bool open(const std::wstring& t, const std::wstring& kind = L"") {
         title = t;
-        if (!driver.start(L"window " + title + (popup ? L" popup" : L""))) return false;
+        if (!driver.start(L"window " + title + (kind.empty() ? L"" : L" " + kind))) return false;
         window = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::stoll("0" + driver.firstLine())));
         return window != nullptr;
     }
@@ -158,8 +160,11 @@ void fullScreenWatch() {
     FullScreenWatch second([](bool) {});
     check(!second.start().empty(), "a second watch in one process is refused");
 
+    // F is borderless from the start, as a game's or a player's window is:
+    // Wine under load may fix a captioned window's size hints at its old size
+    // after the window manager made it full-screen, and the window stays small.
     Target f;
-    check(f.open(L"F"), "window F opens");
+    check(f.open(L"F", L"borderless"), "window F opens");
     // The window manager gives it the focus when it has mapped it; only then
     // is it the foreground window whose changes count.
     check(pumpUntil([&] { return GetForegroundWindow() == f.window; }), "F in the foreground");
@@ -204,7 +209,7 @@ void fullScreenWatch() {
 
     // A window made at the monitor's rectangle, then minimised.
     Target p;
-    check(p.open(L"P", true), "popup P opens at the monitor's rectangle");
+    check(p.open(L"P", L"popup"), "popup P opens at the monitor's rectangle");
     expect(true, "P in front: yes");
     check(p.order(L"min"), "P minimised");
     expect(false, "P minimised: no");
