@@ -171,16 +171,10 @@ class SettingsTest(FishTest):
             with self.subTest(off):
                 with open(entry, "w") as f:
                     f.write(f"{mine}Exec={program}\n{off}\n{delay}")
-                win = self.open_settings(p, wid)
-                self.click_in(win, CHK_LOG_IN)
-                self.click_in(win, OK)
-                self.gone(SETTINGS)
+                self.save_a_click(p, wid, CHK_LOG_IN)
                 with open(entry) as f:
                     self.assertEqual(f.read(), f"{mine}Exec={program}\n{on}\n{delay}")
-        win = self.open_settings(p, wid)
-        self.click_in(win, CHK_LOG_IN)
-        self.click_in(win, OK)
-        self.gone(SETTINGS)
+        self.save_a_click(p, wid, CHK_LOG_IN)
         with open(entry) as f:
             self.assertEqual(f.read(), f"{mine}Exec={program}\nX-GNOME-Autostart-enabled=true\n{delay}Hidden=true\n")
 
